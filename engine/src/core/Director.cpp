@@ -1,0 +1,282 @@
+#include "engine/core/Director.h"
+
+#include <algorithm>
+
+#include "engine/action/Action.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+namespace {
+// Never destroyed: nodes that die during static destruction still find their director.
+Director* theDirector = nullptr;
+
+const char* nameOf(const Scene* scene) {
+    return scene && !scene->name().empty() ? scene->name().c_str() : "Scene";
+}
+}  // namespace
+
+Director& Director::instance() {
+    if (!theDirector) theDirector = new Director();
+    return *theDirector;
+}
+
+Director::Director() : clock_(std::make_unique<VirtualClock>()) {
+    // Lines written during a frame carry that frame's time, whichever thread writes them.
+    Trace::instance().setTimeSource([this] { return frameTime_.load(); });
+}
+
+Director::~Director() = default;
+
+void Director::reset() {
+    Director& director = instance();
+    director.shutdown();
+    director.frameSize_ = {320, 480};
+    director.designSize_ = {320, 480};
+    director.crop_ = {0, 0};
+    director.fitScale_ = 1;
+    director.contentScale_ = 1;
+    director.animationInterval_ = 1.0 / 60;
+    director.animating_ = true;
+    director.paused_ = false;
+    director.ended_ = false;
+    director.frames_ = 0;
+    director.useVirtualClock();
+    director.renderer_ = nullptr;
+}
+
+void Director::shutdown() {
+    // Scenes leave in the order a user would see: the running one exits, then all are
+    // cleaned up and released; whatever that autoreleases is drained.
+    if (running_ && running_->isRunning()) running_->onExit();
+    for (auto& scene : stack_) scene->cleanup();
+    if (running_) running_->cleanup();
+    running_.reset();
+    while (!stack_.empty()) stack_.pop_back();  // top first
+    pendingSwitch_ = false;
+    activeTouches_.clear();
+    input_.clear();
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.clear();
+    }
+    touchDispatcher_.removeAllDelegates();
+    keyDispatcher_.removeAllDelegates();
+    actionManager_.removeAllActions();
+    scheduler_.unscheduleEverything();
+    AutoreleasePool::instance().drain();
+}
+
+// Window geometry.
+
+void Director::setFrameSize(Size devicePixels) {
+    frameSize_ = devicePixels;
+    setDesignResolution(designSize_, ResolutionPolicy::NoBorder);
+}
+
+void Director::setDesignResolution(Size points, ResolutionPolicy) {
+    designSize_ = points;
+    if (points.width <= 0 || points.height <= 0) return;
+    // No border: the larger factor fills the frame; the other axis overhangs and is cropped.
+    fitScale_ = std::max(frameSize_.width / points.width, frameSize_.height / points.height);
+    crop_ = {(points.width * fitScale_ - frameSize_.width) / 2,
+             (points.height * fitScale_ - frameSize_.height) / 2};
+}
+
+Point Director::convertToEngine(Point viewPoint) const {
+    return {viewPoint.x, designSize_.height - viewPoint.y};
+}
+
+Point Director::convertToView(Point enginePoint) const {
+    return {enginePoint.x, designSize_.height - enginePoint.y};
+}
+
+// Frame loop.
+
+void Director::startAnimation() { animating_ = true; }
+void Director::stopAnimation() { animating_ = false; }
+void Director::pause() { paused_ = true; }
+void Director::resume() { paused_ = false; }
+void Director::end() { ended_ = true; }
+
+void Director::step(double dt) {
+    clock_->advance(dt);
+    frameTime_ = clock_->now();
+    if (!animating_ || ended_) return;  // a stopped loop runs no frames; time still passes
+    ++frames_;
+    runPostedWork();
+    applySceneSwitch();
+    dispatchInput();
+    if (!paused_) {
+        scheduler_.update(static_cast<float>(dt));
+        actionManager_.update(static_cast<float>(dt));
+    }
+    AutoreleasePool::instance().drain();
+    drawScene();
+}
+
+void Director::drawScene() {
+    if (!renderer_ || !running_) return;
+    renderer_->beginScene();
+    running_->visit(*renderer_, AffineTransform::identity());
+    renderer_->endScene();
+}
+
+void Director::post(std::function<void()> work) {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(work));
+}
+
+void Director::runPostedWork() {
+    std::vector<std::function<void()>> work;
+    {
+        std::lock_guard lock(postedMutex_);
+        work.swap(posted_);
+    }
+    for (auto& item : work) item();
+}
+
+// Scenes.
+
+std::vector<Scene*> Director::sceneStack() const {
+    std::vector<Scene*> scenes;
+    for (const auto& scene : stack_) scenes.push_back(scene.get());
+    return scenes;
+}
+
+void Director::requestSwitch(const char* verb, Scene* named) {
+    trace("scene", std::string(verb) + " " + nameOf(named));
+    pendingSwitch_ = true;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene || !stack_.empty()) {
+        log("DIRECTOR: runWithScene needs a scene and an empty stack; use replaceScene");
+        return;
+    }
+    stack_.emplace_back(scene);
+    requestSwitch("run", scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) return;
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    stack_.back() = scene;
+    requestSwitch("replace", scene);
+}
+
+void Director::pushScene(Scene* scene) {
+    if (!scene) return;
+    stack_.emplace_back(scene);
+    requestSwitch("push", scene);
+}
+
+void Director::popScene() {
+    if (stack_.empty()) return;
+    RefPtr<Scene> popped = stack_.back();
+    stack_.pop_back();
+    if (stack_.empty()) {
+        trace("scene", "pop");
+        end();
+        // Cleaned up with the rest when the front end resets the director.
+        stack_.push_back(popped);
+        return;
+    }
+    requestSwitch("pop", stack_.back().get());
+}
+
+void Director::popToRootScene() {
+    if (stack_.size() <= 1) return;
+    while (stack_.size() > 1) {
+        // The scenes under the top were exited when covered: they only need cleaning up.
+        if (stack_.back() != running_) stack_.back()->cleanup();
+        stack_.pop_back();
+    }
+    requestSwitch("pop", stack_.back().get());
+}
+
+void Director::applySceneSwitch() {
+    if (!pendingSwitch_) return;
+    pendingSwitch_ = false;
+    Scene* next = stack_.empty() ? nullptr : stack_.back().get();
+    if (next == running_.get()) return;
+    RefPtr<Scene> previous = running_;
+    if (previous) {
+        previous->onExit();
+        const bool stillStacked = std::any_of(stack_.begin(), stack_.end(),
+                                              [&](const auto& s) { return s == previous.get(); });
+        if (!stillStacked) previous->cleanup();
+    }
+    running_ = next;
+    if (next && !next->isRunning()) next->onEnter();
+    // `previous` is released here, after its exit: the stack no longer holds a replaced scene.
+}
+
+// Input.
+
+void Director::queueTouch(TouchPhase phase, int id, Point viewLocation) {
+    InputEvent event;
+    event.phase = phase;
+    event.id = id;
+    event.location = viewLocation;
+    input_.push_back(event);
+}
+
+void Director::queueBackKey() {
+    InputEvent event;
+    event.backKey = true;
+    input_.push_back(event);
+}
+
+void Director::dispatchInput() {
+    std::vector<InputEvent> events;
+    events.swap(input_);
+    for (const InputEvent& event : events) {
+        if (event.backKey) {
+            keyDispatcher_.dispatchBack();
+        } else {
+            dispatchTouch(event);
+        }
+    }
+}
+
+void Director::dispatchTouch(const InputEvent& event) {
+    auto found = activeTouches_.find(event.id);
+    if (event.phase == TouchPhase::Began) {
+        if (found != activeTouches_.end()) {
+            log("DIRECTOR: touch %d went down twice; the second is ignored", event.id);
+            return;
+        }
+        RefPtr<Touch> touch(Touch::create(event.id, event.location));
+        activeTouches_[event.id] = touch;
+        touchDispatcher_.dispatch(TouchPhase::Began, TouchSet(touch.get()), &event_);
+        return;
+    }
+    if (found == activeTouches_.end()) return;  // a move or lift of no finger down
+    RefPtr<Touch> touch = found->second;
+    touch->moveTo(event.location);
+    if (event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled) {
+        activeTouches_.erase(found);
+    }
+    touchDispatcher_.dispatch(event.phase, TouchSet(touch.get()), &event_);
+}
+
+// Clock.
+
+void Director::useVirtualClock() {
+    clock_ = std::make_unique<VirtualClock>();
+    frameTime_ = 0;
+}
+
+void Director::useRealClock() {
+    clock_ = std::make_unique<RealClock>();
+    frameTime_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+// Test fixture for anything that runs on the engine: a fresh director with a virtual clock,
+// a captured trace, and helpers to run frames. TearDown resets the engine and drains the
+// autorelease pool, so every test starts like a new process and LeakSanitizer sees the end.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace enginetest {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Director::reset();
+        engine::setLogToStderr(false);
+        engine::Trace::instance().startCapture();
+    }
+    void TearDown() override {
+        engine::Director::reset();
+        engine::Trace::instance().stopCapture();
+        engine::setLogToStderr(true);
+    }
+
+    engine::Director& director() { return engine::Director::instance(); }
+
+    // Runs n frames of 1/60 s.
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) director().step(1.0 / 60);
+    }
+
+    // A running scene to hang nodes on (entered after one frame).
+    engine::Scene* runScene(const std::string& name = "Test") {
+        engine::Scene* scene = engine::Scene::create();
+        scene->setName(name);
+        director().runWithScene(scene);
+        frames(1);
+        return scene;
+    }
+
+    // The captured trace lines of one kind, without their time stamps.
+    std::vector<std::string> traced(const std::string& kind) const {
+        std::vector<std::string> result;
+        for (const std::string& line : engine::Trace::instance().captured()) {
+            const auto space = line.find(' ');
+            if (space == std::string::npos) continue;
+            const std::string rest = line.substr(space + 1);
+            if (rest.rfind(kind + " ", 0) == 0) result.push_back(rest.substr(kind.size() + 1));
+            else if (rest == kind) result.push_back("");
+        }
+        return result;
+    }
+};
+
+}  // namespace enginetest
