@@ -75,9 +75,9 @@ TEST_F(NodeTest, TimersRunOnlyWhileInTheRunningScene) {
     node->schedule(&Recorder::tick, 0);
     frames(3);
     EXPECT_TRUE(events.empty());  // not attached: paused
-    scene->addChild(node);  // enters; counts from the next frame
+    scene->addChild(node);  // enters: the paused timer runs from this frame on
     frames(2);
-    EXPECT_EQ(events, (std::vector<std::string>{"enter n", "tick n"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"enter n", "tick n", "tick n"}));
     node->removeFromParent(false);  // exit without cleanup: paused, still scheduled
     scene->addChild(node);
     events.clear();

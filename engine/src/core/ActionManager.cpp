@@ -7,6 +7,15 @@
 #include "engine/scene/Node.h"
 
 namespace engine {
+namespace {
+// A removed action is stopped at once: a composite in the middle of its step sees that
+// and runs none of its remaining children.
+void markRemoved(bool& removed, Action* action) {
+    if (removed) return;
+    removed = true;
+    action->stop();
+}
+}  // namespace
 
 ActionManager::~ActionManager() { removeAllActions(); }
 
@@ -39,7 +48,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 
 void ActionManager::removeAction(Action* action) {
     for (Entry& entry : entries_) {
-        if (entry.action.get() == action) entry.removed = true;
+        if (entry.action.get() == action) markRemoved(entry.removed, entry.action.get());
     }
     if (!walking_) dropRemoved();
 }
@@ -47,7 +56,7 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeActionByTag(int tag, Node* target) {
     for (Entry& entry : entries_) {
         if (!entry.removed && entry.target == target && entry.action->tag() == tag) {
-            entry.removed = true;
+            markRemoved(entry.removed, entry.action.get());
             break;
         }
     }
@@ -56,13 +65,13 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     for (Entry& entry : entries_) {
-        if (entry.target == target) entry.removed = true;
+        if (entry.target == target) markRemoved(entry.removed, entry.action.get());
     }
     if (!walking_) dropRemoved();
 }
 
 void ActionManager::removeAllActions() {
-    for (Entry& entry : entries_) entry.removed = true;
+    for (Entry& entry : entries_) markRemoved(entry.removed, entry.action.get());
     if (!walking_) dropRemoved();
 }
 

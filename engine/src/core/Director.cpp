@@ -11,8 +11,6 @@
 
 namespace engine {
 namespace {
-// Never destroyed: nodes that die during static destruction still find their director.
-Director* theDirector = nullptr;
 
 const char* nameOf(const Scene* scene) {
     return scene && !scene->name().empty() ? scene->name().c_str() : "Scene";
@@ -20,8 +18,9 @@ const char* nameOf(const Scene* scene) {
 }  // namespace
 
 Director& Director::instance() {
-    if (!theDirector) theDirector = new Director();
-    return *theDirector;
+    // Never destroyed: nodes that die during static destruction still find their director.
+    static Director* const director = new Director();
+    return *director;
 }
 
 Director::Director() : clock_(std::make_unique<VirtualClock>()) {
@@ -63,7 +62,7 @@ void Director::shutdown() {
         std::lock_guard lock(postedMutex_);
         posted_.clear();
     }
-    touchDispatcher_.removeAllDelegates();
+    touchDispatcher_.reset();
     keyDispatcher_.removeAllDelegates();
     actionManager_.removeAllActions();
     scheduler_.unscheduleEverything();
@@ -119,9 +118,9 @@ void Director::step(double dt) {
 }
 
 void Director::drawScene() {
-    if (!renderer_ || !running_) return;
+    if (!renderer_) return;
     renderer_->beginScene();
-    running_->visit(*renderer_, AffineTransform::identity());
+    if (running_) running_->visit(*renderer_, AffineTransform::identity());
     renderer_->endScene();
 }
 

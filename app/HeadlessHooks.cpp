@@ -1,0 +1,6 @@
+#include "HeadlessHooks.h"
+
+HeadlessHooks& headlessHooks() {
+    static HeadlessHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// The seams through which the rest of the program plugs into the headless runner without
+// the runner knowing it: main() fills them before runFrontEnd(). Each one may stay empty.
+
+#include <functional>
+#include <string>
+
+#include "RunOptions.h"
+
+struct HeadlessHooks {
+    std::function<bool(const std::string& path)> snapshot;  // write the current frame as PNG
+    std::function<std::string()> state;                     // extra "K=V" pairs for a state line
+    std::function<void(double dt)> afterFrame;  // after every frame (the silent audio output)
+    std::function<void(const RunOptions&)> beforeLaunch;  // options the runner cannot apply
+};
+
+HeadlessHooks& headlessHooks();  // the program's one set of hooks

@@ -1,0 +1,98 @@
+#include "HeadlessRunner.h"
+
+#include <cstdio>
+
+#include "CommandLine.h"
+#include "EngineServices.h"
+#include "HeadlessHooks.h"
+#include "Script.h"
+#include "ScriptPlayer.h"
+#include "Snapshot.h"
+#include "TraceFile.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Assets.h"
+#include "engine/render/Renderer.h"
+
+namespace {
+
+constexpr engine::Size kWindowPoints{320, 480};
+
+void configureEngine(const RunOptions& options) {
+    auto& director = engine::Director::instance();
+    director.useVirtualClock();
+    const float scale = options.scale.value_or(kHeadlessContentScale);
+    director.setContentScale(scale);
+    director.setFrameSize({kWindowPoints.width * scale, kWindowPoints.height * scale});
+    engine::Random::instance().seed(options.seed);
+    engine::Assets::instance().setUserDirectory(options.assetsDirectory);
+}
+
+// Owns the application for one run. The director goes first so no scene outlives the
+// application that made it, then the application, and LeakSanitizer finds nothing.
+class Session {
+  public:
+    explicit Session(std::unique_ptr<engine::Application> application)
+        : application_(std::move(application)) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+    ~Session() {
+        engine::Director::reset();
+        application_.reset();
+    }
+    engine::Application* application() const { return application_.get(); }
+
+  private:
+    std::unique_ptr<engine::Application> application_;
+};
+
+int exitCodeOf(const PlayResult& result) {
+    if (result.end == PlayEnd::Failed) {
+        std::fprintf(stderr, "%s\n", result.error.c_str());
+        return kUsageExitCode;
+    }
+    return result.snapshotFailed ? kRunFailedExitCode : 0;
+}
+
+}  // namespace
+
+int runHeadless(const RunOptions& options, const ApplicationFactory& factory) {
+    Script script;
+    if (!options.scriptPath.empty()) {
+        script = readScript(options.scriptPath);
+        if (!script.ok()) {
+            std::fprintf(stderr, "%s\n", script.error.c_str());
+            return kUsageExitCode;
+        }
+    }
+    TraceFile trace;
+    if (!trace.open(options.tracePath)) return kRunFailedExitCode;
+    configureEngine(options);
+    const HeadlessHooks& hooks = headlessHooks();
+    if (hooks.beforeLaunch) hooks.beforeLaunch(options);
+
+    Session session(factory ? factory() : nullptr);
+    if (!session.application()) {
+        engine::log("RUNNER: there is no application to run");
+        return kRunFailedExitCode;
+    }
+    const EngineServices services(options, /*headless=*/true);  // stops before the session
+    if (!session.application()->applicationDidFinishLaunching()) {
+        engine::log("RUNNER: the application did not finish launching");
+        return kRunFailedExitCode;
+    }
+    // Headless frames are not drawn: a snapshot draws the scene when it is asked for.
+    engine::Renderer renderer;
+    HeadlessHooks playHooks = hooks;
+    if (!playHooks.snapshot) {
+        playHooks.snapshot = [&renderer](const std::string& path) {
+            auto& director = engine::Director::instance();
+            director.setRenderer(&renderer);
+            director.drawScene();
+            director.setRenderer(nullptr);
+            return writeSnapshot(renderer.screen(), path);
+        };
+    }
+    return exitCodeOf(ScriptPlayer(playHooks).play(script));
+}

@@ -1,0 +1,22 @@
+#pragma once
+// What one run of the program was asked to do, as the command line gave it. The defaults
+// live in the option table (CommandLine.cpp), not here, so there is one place to read them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct RunOptions {
+    bool help = false;
+    bool headless = false;
+    std::string scriptPath;  // empty: no script
+    std::string tracePath;   // empty: the trace goes to stdout
+    uint32_t seed = 0;
+    std::string language;         // empty: the system's language
+    std::optional<float> scale;   // frame buffer pixels per point; empty: the front end's own
+    std::string assetsDirectory;  // empty: only the stand-in pack
+    std::string settingsPath;     // empty: the engine's default settings file
+};
+
+inline constexpr float kHeadlessContentScale = 1;
+inline constexpr float kWindowContentScale = 2;

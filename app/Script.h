@@ -1,0 +1,72 @@
+#pragma once
+// A script for the headless runner, read whole before anything runs, so a malformed line
+// stops the run before its first frame rather than halfway. One command per line; '#' at
+// the start of a word starts a comment; blank lines are ignored. Coordinates are design
+// units (768 x 1024, y up); times are seconds, played as whole frames of 1/60 s.
+//
+//   wait S                 run frames until S seconds have passed (S·60 rounded)
+//   frames N               run N frames
+//   down|move|up ID X Y    one event for touch ID, dispatched in one frame
+//   tap X Y                touch 1 goes down, 2 frames, up, 1 frame
+//   drag X1 Y1 X2 Y2 S     touch 1 down, 3 still frames, a move per frame for S s, up
+//   key back               the platform back key, one frame
+//   background|foreground  the application leaves for the background / comes back
+//   java NAME [ARG]        call a native entry point; ARG is the rest of the line
+//   snapshot FILE.png      write the current frame
+//   state                  trace the scene stack and the game's state
+//   quit                   stop here
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr int kFramesPerSecond = 60;
+// A day of frames: longer waits are typos, and bounding them keeps S·60 a safe integer.
+inline constexpr int64_t kMaxScriptFrames = int64_t{24} * 3600 * kFramesPerSecond;
+
+enum class ScriptVerb {
+    Wait,
+    Frames,
+    Down,
+    Move,
+    Up,
+    Tap,
+    Drag,
+    KeyBack,
+    Background,
+    Foreground,
+    Java,
+    Snapshot,
+    State,
+    Quit,
+};
+
+struct DesignPoint {
+    double x = 0;
+    double y = 0;
+};
+
+struct ScriptCommand {
+    ScriptVerb verb = ScriptVerb::Quit;
+    int line = 0;
+    int64_t frames = 0;    // wait and frames; for drag, the frames that move
+    int touchId = 0;       // down, move, up
+    DesignPoint from;      // down, move, up, tap; drag's start
+    DesignPoint to;        // drag's end
+    std::string name;      // java NAME; snapshot FILE
+    std::string argument;  // java ARG
+};
+
+struct Script {
+    std::string fileName;  // as given, for messages
+    std::vector<ScriptCommand> commands;
+    std::string error;  // "script FILE:LINE: what is wrong"; empty when well formed
+    bool ok() const { return error.empty(); }
+};
+
+// Parses a whole script; fileName only names it in messages.
+[[nodiscard]] Script parseScript(std::string_view text, std::string fileName);
+// Reads and parses the file at path.
+[[nodiscard]] Script readScript(const std::filesystem::path& path);

@@ -1,0 +1,59 @@
+#pragma once
+// Plays a parsed script against the director, one frame of 1/60 s at a time, and turns
+// design units into the view points the platform would report. Touch events are queued
+// and dispatched by the next frame, as a finger would be.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "HeadlessHooks.h"
+#include "Script.h"
+#include "engine/base/Geometry.h"
+#include "engine/core/TouchDispatcher.h"
+
+enum class PlayEnd {
+    Finished,       // the last command ran
+    Quit,           // a quit line
+    DirectorEnded,  // the game ended the director
+    Failed,         // a line could not be carried out (message in error)
+};
+
+struct PlayResult {
+    PlayEnd end = PlayEnd::Finished;
+    std::string error;            // "script FILE:LINE: what is wrong" when Failed
+    bool snapshotFailed = false;  // a snapshot hook reported failure; the run went on
+};
+
+// Design units (768 x 1024, y up) to window view points (320 x 480, y down).
+engine::Point designToView(DesignPoint point);
+
+class ScriptPlayer {
+  public:
+    // One frame of the front end; false when the run must stop (the window was closed).
+    using FrameRunner = std::function<bool()>;
+
+    // Without a frame runner each frame is one headless step of 1/60 s.
+    explicit ScriptPlayer(const HeadlessHooks& hooks, FrameRunner frame = {})
+        : hooks_(hooks), frame_(std::move(frame)) {}
+
+    [[nodiscard]] PlayResult play(const Script& script);
+
+  private:
+    void runFrames(int64_t count);
+    void touch(engine::TouchPhase phase, int id, DesignPoint at);
+    void touchEvent(const ScriptCommand& command);
+    void tap(DesignPoint at);
+    void drag(const ScriptCommand& command);
+    bool changeLifecycle(ScriptVerb verb, std::string& error);
+    bool callHost(const ScriptCommand& command, std::string& error);
+    void snapshot(const std::string& path);
+    void writeState() const;
+    // Carries out one command; false when it cannot (error says why).
+    bool run(const ScriptCommand& command, std::string& error);
+
+    const HeadlessHooks& hooks_;
+    FrameRunner frame_;
+    bool ended_ = false;
+    bool snapshotFailed_ = false;
+};

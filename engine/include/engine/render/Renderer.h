@@ -1,0 +1,101 @@
+#pragma once
+// The Renderer is what every node draws with. It keeps the drawing state (the stack of
+// targets, the colour write mask, the scissor) and turns node-space quads into work for the
+// rasterizer. World coordinates are window points, y up; a target maps them to its pixels
+// with its own scale (pixels per point), the screen with the director's content scale.
+//
+// A frame: beginScene() sizes the screen frame buffer to the window and clears it to
+// opaque black, the scene draws, endScene() closes the frame. A render texture pushes its
+// texture as the target between its begin() and end(); the colour mask is shared by all
+// targets (callers set it back after a mask pass), the scissor belongs to the target it was
+// set on.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Blend.h"
+#include "engine/render/Image.h"
+#include "engine/render/Rasterizer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// A rectangle of a texture drawn over a rectangle of a node.
+struct TexturedQuad {
+    const Texture* texture = nullptr;
+    Rect textureRect;      // in texels, from the picture's top-left corner, y down
+    Rect area;             // where it lands, in node space (points, y up)
+    bool flipX = false;    // mirror the picture left to right inside the area
+    bool flipY = false;    // mirror it top to bottom
+    Color3B color = kWhite;
+    uint8_t opacity = 255;
+    BlendFunc blend = kBlendPremultiplied;
+};
+
+class Renderer {
+public:
+    static constexpr int kMaxClipVertices = ConvexArea::kMaxHalfPlanes - 4;
+    static constexpr Color4B kSceneClearColor{0, 0, 0, 255};
+
+    Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    virtual ~Renderer();
+
+    // Frames.
+    virtual void beginScene();  // screen sized to the window and cleared; state reset
+    virtual void endScene();    // targets left pushed are popped, with a log line
+    Image& screen() { return screen_; }
+    const Image& screen() const { return screen_; }
+
+    // Targets. Drawing goes to the top target; the screen lies under them all.
+    void pushTarget(Texture* texture, float pixelsPerPoint);  // retained until popped
+    void pushTarget(Image& image, float pixelsPerPoint);      // must outlive the push
+    void popTarget();                                         // no effect on the screen
+    std::size_t pushedTargets() const { return targets_.size() - 1; }
+    Image& target() { return *targets_.back().image; }
+    float pixelsPerPoint() const { return targets_.back().scale; }
+
+    // State.
+    void setColorMask(ColorMask mask) { mask_ = mask; }
+    ColorMask colorMask() const { return mask_; }
+    void setScissor(const Rect& worldRect);  // only pixels whose centres lie inside are drawn
+    void clearScissor();
+    std::optional<PixelRect> scissorPixels() const { return targets_.back().scissor; }
+    void clear(Color4B color);  // sets the target's pixels, within mask and scissor
+
+    // Drawing, with the node's node-to-world transform.
+    void drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld);
+    // Only the part of the quad inside the convex polygon (node space, either winding, at
+    // most kMaxClipVertices corners): pie slices and bars of progress timers.
+    void drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld,
+                  std::span<const Point> clipPolygon);
+    // A rectangle of one premultiplied colour.
+    void drawSolidRect(const Rect& area, Color4B color, BlendFunc blend,
+                       const AffineTransform& nodeToWorld);
+
+    uint64_t pixelsDrawn() const { return pixelsDrawn_; }  // since construction
+
+private:
+    struct Target {
+        Image* image = nullptr;
+        float scale = 1;
+        RefPtr<Texture> keepAlive;
+        std::optional<PixelRect> scissor;
+    };
+    RasterState rasterState() const;
+    void drawTextured(const TexturedQuad& quad, const AffineTransform& nodeToWorld,
+                      std::span<const Point> clipPolygon);
+
+    Image screen_;
+    std::vector<Target> targets_;
+    ColorMask mask_ = kColorMaskAll;
+    uint64_t pixelsDrawn_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+// A texture is a picture the renderer samples: an Image of premultiplied pixels plus how
+// to read it. Sprites, labels and particles hold textures; a render texture draws into the
+// image of its own texture. Reference counted: the texture cache and every sprite using a
+// texture hold a reference.
+
+#include <cstddef>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class Texture : public Ref {
+public:
+    static Texture* create(Image image);                 // autoreleased
+    static Texture* createBlank(int width, int height);  // transparent black, autoreleased
+    bool init(Image image);
+
+    int width() const { return image_.width(); }    // in pixels
+    int height() const { return image_.height(); }
+    Size sizeInPixels() const;
+    const Image& image() const { return image_; }
+    Image& image() { return image_; }               // render textures draw here
+    std::size_t memoryBytes() const { return image_.byteSize(); }
+
+    // Aliased textures are sampled at the nearest texel (hard edges for masks); others
+    // bilinearly.
+    void setAliased(bool aliased) { aliased_ = aliased; }
+    bool isAliased() const { return aliased_; }
+
+    // A texture whose rows count from the bottom: texel row 0 is the image's last row. Render
+    // textures read this way, as their content always has, so that sprites made from them
+    // show it upright with a vertical flip.
+    void setRowsFromBottom(bool fromBottom) { rowsFromBottom_ = fromBottom; }
+    bool rowsFromBottom() const { return rowsFromBottom_; }
+
+    Texture() = default;  // for create(); use create()
+
+private:
+    Image image_;
+    bool aliased_ = false;
+    bool rowsFromBottom_ = false;
+};
+
+}  // namespace engine

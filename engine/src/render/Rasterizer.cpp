@@ -1,0 +1,154 @@
+#include "engine/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "SpanBlend.h"
+#include "TextureSampler.h"
+#include "engine/render/PixelMath.h"
+
+namespace engine {
+namespace {
+
+constexpr int kChannels = Image::kBytesPerPixel;
+constexpr int kRun = 256;                  // pixels sampled and blended at a time
+constexpr double kFarAway = 1e9;           // coordinates are clamped to this before rounding
+
+bool finite(double v) { return std::isfinite(v); }
+
+int toPixel(double v) { return static_cast<int>(std::clamp(v, -kFarAway, kFarAway)); }
+
+// The columns [x0, x1) of row y whose centres lie in every half-plane of the area.
+bool rowSpan(const ConvexArea& area, double centreY, int& x0, int& x1) {
+    for (int i = 0; i < area.count(); ++i) {
+        const HalfPlane& p = area.plane(i);
+        const double k = p.b * centreY + p.c;
+        if (p.a == 0) {
+            if (p.open ? !(k > 0) : !(k >= 0)) return false;
+            continue;
+        }
+        // Boundary column centre X = r; pixel x has its centre at x + 0.5.
+        const double r = std::clamp(-k / p.a, -kFarAway, kFarAway) - 0.5;
+        if (p.a > 0) {
+            x0 = std::max(x0, p.open ? toPixel(std::floor(r)) + 1 : toPixel(std::ceil(r)));
+        } else {
+            x1 = std::min(x1, p.open ? toPixel(std::ceil(r)) : toPixel(std::floor(r)) + 1);
+        }
+        if (x0 >= x1) return false;
+    }
+    return x0 < x1;
+}
+
+// Rows whose centres can lie in the area, within the clip.
+void rowRange(const ConvexArea& area, const PixelRect& clip, int& y0, int& y1) {
+    y0 = std::max(clip.y0, toPixel(std::ceil(area.minY() - 0.5)));
+    y1 = std::min(clip.y1, toPixel(std::floor(area.maxY() - 0.5)) + 1);
+}
+
+bool isWhite(Color4B c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+
+bool samplingIsUsable(const TextureSampling& s) {
+    if (!s.texture || s.texture->empty()) return false;
+    const PixelRect bounds = PixelRect::of(*s.texture);
+    if (s.texels.empty() || s.texels.intersection(bounds) != s.texels) return false;
+    const TexelMapping& m = s.mapping;
+    return finite(m.sx) && finite(m.sy) && finite(m.s0) && finite(m.tx) && finite(m.ty) &&
+           finite(m.t0);
+}
+
+}  // namespace
+
+bool ConvexArea::add(HalfPlane plane) {
+    if (count_ == kMaxHalfPlanes || !finite(plane.a) || !finite(plane.b) || !finite(plane.c)) {
+        valid_ = false;
+        return false;
+    }
+    planes_[count_++] = plane;
+    return true;
+}
+
+void ConvexArea::include(double x, double y) {
+    if (!finite(x) || !finite(y)) {
+        valid_ = false;
+        return;
+    }
+    if (!hasBounds_) {
+        minX_ = maxX_ = x;
+        minY_ = maxY_ = y;
+        hasBounds_ = true;
+        return;
+    }
+    minX_ = std::min(minX_, x);
+    maxX_ = std::max(maxX_, x);
+    minY_ = std::min(minY_, y);
+    maxY_ = std::max(maxY_, y);
+}
+
+uint64_t fillArea(Image& target, const ConvexArea& area, Color4B color, const RasterState& state) {
+    if (!area.isValid()) return 0;
+    const PixelRect clip = state.clip.intersection(PixelRect::of(target));
+    if (clip.empty()) return 0;
+    uint8_t run[kRun * kChannels];
+    for (int i = 0; i < kRun; ++i) std::memcpy(run + i * kChannels, &color, kChannels);
+    int y0 = 0, y1 = 0;
+    rowRange(area, clip, y0, y1);
+    uint64_t covered = 0;
+    for (int y = y0; y < y1; ++y) {
+        int x0 = clip.x0, x1 = clip.x1;
+        if (!rowSpan(area, y + 0.5, x0, x1)) continue;
+        covered += static_cast<uint64_t>(x1 - x0);
+        uint8_t* row = target.row(y);
+        for (int x = x0; x < x1; x += kRun) {
+            span::blend(row + x * kChannels, run, std::min(kRun, x1 - x), state.blend, state.mask);
+        }
+    }
+    return covered;
+}
+
+uint64_t drawTexturedArea(Image& target, const ConvexArea& area, const TextureSampling& sampling,
+                          const RasterState& state) {
+    if (!area.isValid() || !samplingIsUsable(sampling)) return 0;
+    const PixelRect clip = state.clip.intersection(PixelRect::of(target));
+    if (clip.empty()) return 0;
+    const TextureSampler sampler(sampling);
+    const bool modulated = !isWhite(sampling.factor);
+    uint8_t scratch[kRun * kChannels];
+    uint8_t modulatedRun[kRun * kChannels];
+    int y0 = 0, y1 = 0;
+    rowRange(area, clip, y0, y1);
+    uint64_t covered = 0;
+    for (int y = y0; y < y1; ++y) {
+        int x0 = clip.x0, x1 = clip.x1;
+        if (!rowSpan(area, y + 0.5, x0, x1)) continue;
+        covered += static_cast<uint64_t>(x1 - x0);
+        uint8_t* row = target.row(y);
+        for (int x = x0; x < x1; x += kRun) {
+            const int n = std::min(kRun, x1 - x);
+            const uint8_t* source = sampler.run(x, y + 0.5, n, scratch);
+            if (modulated) {
+                span::modulateCopy(modulatedRun, source, n, sampling.factor);
+                source = modulatedRun;
+            }
+            span::blend(row + x * kChannels, source, n, state.blend, state.mask);
+        }
+    }
+    return covered;
+}
+
+void clearRect(Image& target, const PixelRect& rect, Color4B color, ColorMask mask) {
+    const PixelRect r = rect.intersection(PixelRect::of(target));
+    if (r.empty()) return;
+    const uint8_t value[kChannels] = {color.r, color.g, color.b, color.a};
+    const bool write[kChannels] = {mask.red, mask.green, mask.blue, mask.alpha};
+    for (int y = r.y0; y < r.y1; ++y) {
+        uint8_t* p = target.row(y) + r.x0 * kChannels;
+        for (int i = 0; i < (r.x1 - r.x0) * kChannels; i += kChannels) {
+            for (int k = 0; k < kChannels; ++k) {
+                if (write[k]) p[i + k] = value[k];
+            }
+        }
+    }
+}
+
+}  // namespace engine

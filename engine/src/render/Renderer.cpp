@@ -1,0 +1,220 @@
+#include "engine/render/Renderer.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/PixelMath.h"
+
+namespace engine {
+namespace {
+
+constexpr double kFarAway = 1e9;
+constexpr double kMinDeterminant = 1e-12;  // flatter quads cover no pixel centre anyway
+
+// (x, y) -> (a·x + c·y + tx, b·x + d·y + ty), in double so that long chains of node
+// transforms and large targets keep their pixel edges.
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+    double x(double px, double py) const { return a * px + c * py + tx; }
+    double y(double px, double py) const { return b * px + d * py + ty; }
+    double determinant() const { return a * d - b * c; }
+    Affine inverse() const {
+        const double det = determinant();
+        return {d / det,  -b / det, -c / det,
+                a / det,  (c * ty - d * tx) / det, (b * tx - a * ty) / det};
+    }
+};
+
+// Node space to the pixels of a target of the given height (rows top-down, y flipped).
+Affine nodeToPixels(const AffineTransform& n, double scale, double height) {
+    return {scale * n.a, -scale * n.b, scale * n.c, -scale * n.d, scale * n.tx,
+            height - scale * n.ty};
+}
+
+bool isUsable(const Affine& m) {
+    const double det = m.determinant();
+    return std::isfinite(det) && std::abs(det) > kMinDeterminant && std::isfinite(m.tx) &&
+           std::isfinite(m.ty);
+}
+
+// The rectangle [minX, maxX) x [minY, maxY) of node space, as pixel half-planes; toNode
+// maps pixels to node space.
+bool addRect(ConvexArea& area, const Rect& r, const Affine& toNode, const Affine& toPixels) {
+    const bool ok = area.add({toNode.a, toNode.c, toNode.tx - r.minX(), false}) &&
+                    area.add({-toNode.a, -toNode.c, r.maxX() - toNode.tx, true}) &&
+                    area.add({toNode.b, toNode.d, toNode.ty - r.minY(), false}) &&
+                    area.add({-toNode.b, -toNode.d, r.maxY() - toNode.ty, true});
+    const double xs[2] = {r.minX(), r.maxX()};
+    const double ys[2] = {r.minY(), r.maxY()};
+    for (double x : xs) {
+        for (double y : ys) area.include(toPixels.x(x, y), toPixels.y(x, y));
+    }
+    return ok;
+}
+
+// The inside of a convex polygon of node space, as pixel half-planes.
+bool addPolygon(ConvexArea& area, std::span<const Point> p, const Affine& toNode) {
+    const std::size_t n = p.size();
+    if (n < 3 || n > static_cast<std::size_t>(Renderer::kMaxClipVertices)) return false;
+    double twiceArea = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Point& u = p[i];
+        const Point& v = p[(i + 1) % n];
+        twiceArea += static_cast<double>(u.x) * v.y - static_cast<double>(v.x) * u.y;
+    }
+    if (twiceArea == 0) return false;
+    const double side = twiceArea > 0 ? 1 : -1;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double px = p[i].x, py = p[i].y;
+        const double ex = p[(i + 1) % n].x - px, ey = p[(i + 1) % n].y - py;
+        // side · cross(edge, L - p) >= 0 with L = toNode(X, Y).
+        const HalfPlane plane{side * (ex * toNode.b - ey * toNode.a),
+                              side * (ex * toNode.d - ey * toNode.c),
+                              side * (ex * (toNode.ty - py) - ey * (toNode.tx - px)), false};
+        if (!area.add(plane)) return false;
+    }
+    return true;
+}
+
+// Node space to texel storage coordinates, following the quad's flips and the texture's
+// row order, composed with pixels -> node space.
+TexelMapping texelMapping(const TexturedQuad& q, const Affine& toNode) {
+    const Rect& r = q.textureRect;
+    const Rect& a = q.area;
+    const double ks = static_cast<double>(r.size.width) / a.size.width;
+    const double kt = static_cast<double>(r.size.height) / a.size.height;
+    // s = ss·u + s1 and t = tt·v + t1 for node point (u, v); picture rows run downwards.
+    const double ss = q.flipX ? -ks : ks;
+    const double s1 = q.flipX ? r.maxX() + a.minX() * ks : r.minX() - a.minX() * ks;
+    double tt = q.flipY ? kt : -kt;
+    double t1 = q.flipY ? r.minY() - a.minY() * kt : r.maxY() + a.minY() * kt;
+    if (q.texture->rowsFromBottom()) {
+        tt = -tt;
+        t1 = q.texture->height() - t1;
+    }
+    return {ss * toNode.a, ss * toNode.c, ss * toNode.tx + s1,
+            tt * toNode.b, tt * toNode.d, tt * toNode.ty + t1};
+}
+
+// The texels the rectangle may read, in storage rows.
+PixelRect texelBounds(const TexturedQuad& q) {
+    const Rect& r = q.textureRect;
+    const int h = q.texture->height();
+    PixelRect texels{static_cast<int>(std::floor(std::clamp<double>(r.minX(), 0, kFarAway))),
+                     static_cast<int>(std::floor(std::clamp<double>(r.minY(), 0, kFarAway))),
+                     static_cast<int>(std::ceil(std::clamp<double>(r.maxX(), 0, kFarAway))),
+                     static_cast<int>(std::ceil(std::clamp<double>(r.maxY(), 0, kFarAway)))};
+    if (q.texture->rowsFromBottom()) texels = {texels.x0, h - texels.y1, texels.x1, h - texels.y0};
+    return texels.intersection(PixelRect::of(q.texture->image()));
+}
+
+bool hasArea(const Rect& r) {
+    return std::isfinite(r.size.width) && std::isfinite(r.size.height) && r.size.width > 0 &&
+           r.size.height > 0 && std::isfinite(r.origin.x) && std::isfinite(r.origin.y);
+}
+
+int roundedPixel(double v) { return static_cast<int>(std::lround(std::clamp(v, -kFarAway, kFarAway))); }
+
+}  // namespace
+
+Renderer::Renderer() { targets_.push_back({&screen_, 1, nullptr, std::nullopt}); }
+
+Renderer::~Renderer() = default;
+
+void Renderer::beginScene() {
+    const Director& director = Director::instance();
+    const float scale = director.contentScale();
+    const Size window = director.winSize();
+    const int width = roundedPixel(static_cast<double>(window.width) * scale);
+    const int height = roundedPixel(static_cast<double>(window.height) * scale);
+    if (screen_.width() != width || screen_.height() != height) screen_ = Image(width, height);
+    targets_.clear();
+    targets_.push_back({&screen_, scale, nullptr, std::nullopt});
+    mask_ = kColorMaskAll;
+    screen_.fill(kSceneClearColor);
+}
+
+void Renderer::endScene() {
+    if (pushedTargets() > 0) {
+        log("RENDER: %zu render target(s) still open at the end of the frame; closed them",
+            pushedTargets());
+        targets_.resize(1);
+    }
+}
+
+void Renderer::pushTarget(Texture* texture, float pixelsPerPoint) {
+    targets_.push_back({&texture->image(), pixelsPerPoint, texture, std::nullopt});
+}
+
+void Renderer::pushTarget(Image& image, float pixelsPerPoint) {
+    targets_.push_back({&image, pixelsPerPoint, nullptr, std::nullopt});
+}
+
+void Renderer::popTarget() {
+    if (targets_.size() > 1) targets_.pop_back();
+}
+
+void Renderer::setScissor(const Rect& worldRect) {
+    const double s = pixelsPerPoint();
+    const double h = target().height();
+    targets_.back().scissor = PixelRect{roundedPixel(worldRect.minX() * s),
+                                        roundedPixel(h - worldRect.maxY() * s),
+                                        roundedPixel(worldRect.maxX() * s),
+                                        roundedPixel(h - worldRect.minY() * s)};
+}
+
+void Renderer::clearScissor() { targets_.back().scissor.reset(); }
+
+RasterState Renderer::rasterState() const {
+    const Target& t = targets_.back();
+    const PixelRect whole = PixelRect::of(*t.image);
+    return {kBlendPremultiplied, mask_, t.scissor ? t.scissor->intersection(whole) : whole};
+}
+
+void Renderer::clear(Color4B color) { clearRect(target(), rasterState().clip, color, mask_); }
+
+void Renderer::drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld) {
+    drawTextured(quad, nodeToWorld, {});
+}
+
+void Renderer::drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld,
+                        std::span<const Point> clipPolygon) {
+    if (clipPolygon.empty()) return;  // an empty polygon holds nothing
+    drawTextured(quad, nodeToWorld, clipPolygon);
+}
+
+void Renderer::drawTextured(const TexturedQuad& quad, const AffineTransform& nodeToWorld,
+                            std::span<const Point> clipPolygon) {
+    if (!quad.texture || !hasArea(quad.area) || !hasArea(quad.textureRect)) return;
+    const Affine toPixels = nodeToPixels(nodeToWorld, pixelsPerPoint(), target().height());
+    if (!isUsable(toPixels)) return;
+    const Affine toNode = toPixels.inverse();
+    ConvexArea area;
+    if (!addRect(area, quad.area, toNode, toPixels)) return;
+    if (!clipPolygon.empty() && !addPolygon(area, clipPolygon, toNode)) return;
+    TextureSampling sampling;
+    sampling.texture = &quad.texture->image();
+    sampling.mapping = texelMapping(quad, toNode);
+    sampling.texels = texelBounds(quad);
+    sampling.nearest = quad.texture->isAliased();
+    sampling.factor = modulationFactor(quad.color, quad.opacity);
+    RasterState state = rasterState();
+    state.blend = quad.blend;
+    pixelsDrawn_ += drawTexturedArea(target(), area, sampling, state);
+}
+
+void Renderer::drawSolidRect(const Rect& rect, Color4B color, BlendFunc blend,
+                             const AffineTransform& nodeToWorld) {
+    if (!hasArea(rect)) return;
+    const Affine toPixels = nodeToPixels(nodeToWorld, pixelsPerPoint(), target().height());
+    if (!isUsable(toPixels)) return;
+    ConvexArea area;
+    if (!addRect(area, rect, toPixels.inverse(), toPixels)) return;
+    RasterState state = rasterState();
+    state.blend = blend;
+    pixelsDrawn_ += fillArea(target(), area, color, state);
+}
+
+}  // namespace engine

@@ -1,0 +1,120 @@
+// The command line: every option lands in its field, defaults come from the option table,
+// and anything malformed ends with exit code 2 and a message naming what is wrong, before
+// an application is made.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "FrontEnd.h"
+#include "engine/base/Random.h"
+
+namespace {
+
+CommandLineResult parse(std::vector<std::string_view> arguments) {
+    return parseCommandLine(arguments);
+}
+
+// runFrontEnd as main() calls it; an application being made fails the test.
+int runWith(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "zuvinoparlet");
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    return runFrontEnd(static_cast<int>(argv.size()), argv.data(), [] {
+        ADD_FAILURE() << "no application may be made";
+        return std::unique_ptr<engine::Application>();
+    });
+}
+
+TEST(CommandLine, DefaultsComeFromTheTable) {
+    const CommandLineResult result = parse({});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_FALSE(result.options.headless);
+    EXPECT_FALSE(result.options.help);
+    EXPECT_EQ(result.options.seed, engine::Random::kDefaultSeed);
+    EXPECT_FALSE(result.options.scale.has_value());
+    EXPECT_TRUE(result.options.scriptPath.empty());
+    EXPECT_TRUE(result.options.tracePath.empty());
+}
+
+TEST(CommandLine, EveryOptionLandsInItsField) {
+    const CommandLineResult result =
+        parse({"--headless", "--script", "a.script", "--trace", "out.trace", "--seed", "0",
+               "--language", "fr", "--scale", "1.5", "--assets", "art", "--settings", "s.xml"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    const RunOptions& o = result.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scriptPath, "a.script");
+    EXPECT_EQ(o.tracePath, "out.trace");
+    EXPECT_EQ(o.seed, 0u);
+    EXPECT_EQ(o.language, "fr");
+    EXPECT_EQ(o.scale, 1.5f);
+    EXPECT_EQ(o.assetsDirectory, "art");
+    EXPECT_EQ(o.settingsPath, "s.xml");
+}
+
+TEST(CommandLine, NumbersAtTheEdgesOfTheirRanges) {
+    EXPECT_EQ(parse({"--seed", "4294967295"}).options.seed, 4294967295u);
+    EXPECT_EQ(parse({"--scale", "8"}).options.scale, 8.0f);
+    EXPECT_EQ(parse({"--scale", "0.25"}).options.scale, 0.25f);
+    EXPECT_EQ(parse({"--seed", "1", "--seed", "2"}).options.seed, 2u) << "the last one wins";
+}
+
+struct BadCommandLine {
+    std::vector<std::string> arguments;
+    std::string messagePart;  // what the message must name
+    friend void PrintTo(const BadCommandLine& bad, std::ostream* out) {
+        for (const auto& argument : bad.arguments)
+            *out << "[" << argument << "]";
+    }
+};
+
+class MalformedCommandLine : public testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(MalformedCommandLine, ExitsWithTwoAndSaysWhy) {
+    testing::internal::CaptureStderr();
+    const int code = runWith(GetParam().arguments);
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, kUsageExitCode);
+    EXPECT_NE(message.find(GetParam().messagePart), std::string::npos) << message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, MalformedCommandLine,
+    testing::Values(BadCommandLine{{"--bogus"}, "unknown option \"--bogus\""},
+                    BadCommandLine{{"-h"}, "unknown option \"-h\""},
+                    BadCommandLine{{"stray"}, "unexpected argument \"stray\""},
+                    BadCommandLine{{"--headless", "--seed"}, "--seed needs a value N"},
+                    BadCommandLine{{"--script"}, "--script needs a value FILE"},
+                    BadCommandLine{{"--seed", "-1"}, "--seed \"-1\""},
+                    BadCommandLine{{"--seed", "4294967296"}, "--seed \"4294967296\""},
+                    BadCommandLine{{"--seed", "12x"}, "--seed \"12x\""},
+                    BadCommandLine{{"--seed", " 12"}, "--seed \" 12\""},
+                    BadCommandLine{{"--seed", "1.0"}, "--seed \"1.0\""},
+                    BadCommandLine{{"--scale", "0"}, "--scale \"0\""},
+                    BadCommandLine{{"--scale", "-2"}, "--scale \"-2\""},
+                    BadCommandLine{{"--scale", "nan"}, "--scale \"nan\""},
+                    BadCommandLine{{"--scale", "inf"}, "--scale \"inf\""},
+                    BadCommandLine{{"--scale", "9"}, "--scale \"9\""},
+                    BadCommandLine{{"--scale", "2x"}, "--scale \"2x\""},
+                    BadCommandLine{{"--trace", ""}, "--trace \"\""},
+                    // An error after --help still counts: the command line was wrong.
+                    BadCommandLine{{"--help", "--bogus"}, "unknown option"}));
+
+TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
+    testing::internal::CaptureStdout();
+    const int code = runWith({"--help"});
+    const std::string help = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 0);
+    for (const char* option :
+         {"--headless", "--script FILE", "--trace FILE", "--seed N", "--language CODE", "--scale S",
+          "--assets DIR", "--settings FILE", "--help"}) {
+        EXPECT_NE(help.find(option), std::string::npos) << option;
+    }
+    EXPECT_NE(help.find(std::to_string(engine::Random::kDefaultSeed)), std::string::npos);
+}
+
+}  // namespace

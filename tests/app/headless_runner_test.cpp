@@ -1,0 +1,348 @@
+// The headless runner end to end on a recording application: where and in which frame each
+// scripted event arrives, how time passes in the foreground and the background, how a run
+// stops (quit, the director ending, a bad host call, a malformed script) and that it leaves
+// the engine as clean as it found it.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HeadlessHooks.h"
+#include "HeadlessRunner.h"
+#include "engine/render/Png.h"
+#include "ScriptPlayer.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Trace.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
+#include "engine/platform/NativeEntryPoints.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+using engine::Director;
+using engine::TouchPhase;
+
+struct Seen {
+    TouchPhase phase;
+    int id;
+    engine::Point view;  // as the platform reported it
+    uint64_t frame;      // the director's frame that dispatched it
+};
+
+struct Recording {
+    std::vector<Seen> touches;
+    std::vector<uint64_t> backKeys;
+    std::vector<std::string> lifecycle;
+    uint32_t firstRandom = 0;
+    int launches = 0;
+    bool backEndsTheDirector = false;  // else the back key pushes a scene named Top
+};
+Recording recording;
+
+class RecordingLayer : public engine::Layer {
+  public:
+    bool init() override {
+        if (!Layer::init()) return false;
+        setTouchEnabled(true);
+        setKeyEventsEnabled(true);
+        return true;
+    }
+    void touchesBegan(const engine::TouchSet& t, engine::Event*) override {
+        note(TouchPhase::Began, t);
+    }
+    void touchesMoved(const engine::TouchSet& t, engine::Event*) override {
+        note(TouchPhase::Moved, t);
+    }
+    void touchesEnded(const engine::TouchSet& t, engine::Event*) override {
+        note(TouchPhase::Ended, t);
+    }
+    void keyBackClicked() override {
+        recording.backKeys.push_back(Director::instance().frameCount());
+        if (recording.backEndsTheDirector) {
+            Director::instance().end();
+            return;
+        }
+        engine::Scene* top = engine::Scene::create();
+        top->setName("Top");
+        Director::instance().pushScene(top);
+    }
+
+  private:
+    void note(TouchPhase phase, const engine::TouchSet& touches) {
+        for (const auto& touch : touches) {
+            recording.touches.push_back(
+                {phase, touch->id(), touch->locationInView(), Director::instance().frameCount()});
+        }
+    }
+};
+
+class RecordingApp : public engine::Application {
+  public:
+    bool applicationDidFinishLaunching() override {
+        ++recording.launches;
+        recording.firstRandom = engine::Random::instance().next();
+        engine::NativeEntryPoints::instance().add("recordCall", [](const std::string& arg) {
+            recording.lifecycle.push_back("call " + arg);
+        });
+        engine::Scene* scene = engine::Scene::create();
+        scene->setName("Main");
+        scene->addChild(engine::makeAutoreleased<RecordingLayer>());
+        Director::instance().runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {
+        recording.lifecycle.push_back("background");
+        Director::instance().stopAnimation();
+    }
+    void applicationWillEnterForeground() override {
+        recording.lifecycle.push_back("foreground");
+        Director::instance().startAnimation();
+    }
+};
+
+class HeadlessRunner : public testing::Test {
+  protected:
+    void SetUp() override {
+        recording = {};
+        engine::setLogToStderr(false);
+        directory_ = std::filesystem::path(testing::TempDir()) /
+                     ("runner_" +
+                      std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(directory_);
+        options_.headless = true;
+        options_.seed = engine::Random::kDefaultSeed;
+        options_.tracePath = (directory_ / "out.trace").string();
+    }
+    void TearDown() override {
+        (void)engine::Trace::instance().stopCapture();
+        headlessHooks() = {};
+        engine::setLogToStderr(true);
+        Director::reset();
+        std::filesystem::remove_all(directory_);
+    }
+
+    // Runs the script through the whole runner; the trace it writes is kept in trace_.
+    int run(const std::string& script) {
+        options_.scriptPath = (directory_ / "t.script").string();
+        std::ofstream(options_.scriptPath) << script;
+        engine::Trace::instance().startCapture();
+        const int code = runHeadless(options_, [] { return std::make_unique<RecordingApp>(); });
+        trace_ = engine::Trace::instance().stopCapture();
+        return code;
+    }
+    std::vector<std::string> traceOf(std::string_view kind) const {
+        std::vector<std::string> lines;
+        for (const auto& line : trace_) {
+            const auto space = line.find(' ');
+            if (line.compare(space + 1, kind.size() + 1, std::string(kind) + " ") == 0) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    }
+
+    std::filesystem::path directory_;
+    RunOptions options_;
+    std::vector<std::string> trace_;
+};
+
+TEST(DesignUnits, MapOntoTheWindowWithYDown) {
+    struct Case {
+        DesignPoint design;
+        engine::Point view;
+    };
+    for (const Case& c : {Case{{0, 0}, {0, 480}}, Case{{768, 1024}, {320, 0}},
+                          Case{{384, 512}, {160, 240}}, Case{{76.8, 102.4}, {32, 432}}}) {
+        const engine::Point view = designToView(c.design);
+        EXPECT_NEAR(view.x, c.view.x, 1e-4) << c.design.x << "," << c.design.y;
+        EXPECT_NEAR(view.y, c.view.y, 1e-4) << c.design.x << "," << c.design.y;
+    }
+}
+
+TEST_F(HeadlessRunner, ATapIsDownForTwoFramesThenUp) {
+    ASSERT_EQ(run("tap 384 512\n"), 0);
+    ASSERT_EQ(recording.touches.size(), 2u);
+    EXPECT_EQ(recording.touches[0].phase, TouchPhase::Began);
+    EXPECT_EQ(recording.touches[0].id, 1);
+    EXPECT_EQ(recording.touches[0].frame, 1u);
+    EXPECT_EQ(recording.touches[0].view, (engine::Point{160, 240}));
+    EXPECT_EQ(recording.touches[1].phase, TouchPhase::Ended);
+    EXPECT_EQ(recording.touches[1].frame, 3u);
+    EXPECT_EQ(recording.touches[1].view, (engine::Point{160, 240}));
+}
+
+TEST_F(HeadlessRunner, ADragHoldsStillThenMovesOncePerFrameOntoItsEnd) {
+    ASSERT_EQ(run("drag 0 0 768 1024 0.05\n"), 0);  // three moving frames
+    const auto& t = recording.touches;
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_EQ(t[0].phase, TouchPhase::Began);
+    EXPECT_EQ(t[0].frame, 1u);
+    EXPECT_EQ(t[0].view, (engine::Point{0, 480}));
+    const engine::Point expected[] = {{320.0f / 3, 320}, {640.0f / 3, 160}, {320, 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(t[1 + i].phase, TouchPhase::Moved);
+        EXPECT_EQ(t[1 + i].frame, 4u + i) << "after three still frames, one move a frame";
+        EXPECT_NEAR(t[1 + i].view.x, expected[i].x, 1e-3);
+        EXPECT_NEAR(t[1 + i].view.y, expected[i].y, 1e-3);
+    }
+    EXPECT_EQ(t[3].view, (engine::Point{320, 0})) << "the last move is exactly the end point";
+    EXPECT_EQ(t[4].phase, TouchPhase::Ended);
+    EXPECT_EQ(t[4].frame, 7u);
+    EXPECT_EQ(t[4].view, (engine::Point{320, 0}));
+}
+
+TEST_F(HeadlessRunner, SingleTouchEventsKeepTheirIdsAndTakeAFrameEach) {
+    ASSERT_EQ(run("down 3 0 1024\ndown 4 768 0\nmove 3 384 512\nup 4 768 0\nup 3 1 1\n"), 0);
+    std::vector<std::pair<int, uint64_t>> idsAndFrames;
+    for (const Seen& s : recording.touches)
+        idsAndFrames.emplace_back(s.id, s.frame);
+    EXPECT_EQ(idsAndFrames,
+              (std::vector<std::pair<int, uint64_t>>{{3, 1}, {4, 2}, {3, 3}, {4, 4}, {3, 5}}));
+    EXPECT_EQ(recording.touches[0].view, (engine::Point{0, 0}));
+    EXPECT_EQ(recording.touches[1].view, (engine::Point{320, 480}));
+}
+
+TEST_F(HeadlessRunner, WaitsRunWholeFramesOfVirtualTime) {
+    ASSERT_EQ(run("wait 0.5\nstate\nwait 0.0084\nframes 2\nstate\n"), 0);
+    const auto states = traceOf("state");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_TRUE(states[0].starts_with("0.500 state ")) << states[0];
+    EXPECT_TRUE(states[1].starts_with("0.550 state ")) << states[1];  // 30 + 1 + 2 frames
+}
+
+TEST_F(HeadlessRunner, InTheBackgroundOnlyTheClockMoves) {
+    std::vector<double> frameTimes;
+    headlessHooks().afterFrame = [&](double dt) { frameTimes.push_back(dt); };
+    ASSERT_EQ(run("frames 2\nbackground\nwait 1\nforeground\ntap 10 10\nstate\n"), 0);
+    EXPECT_EQ(recording.lifecycle, (std::vector<std::string>{"background", "foreground"}));
+    EXPECT_EQ(traceOf("app").size(), 2u);
+    EXPECT_EQ(Director::instance().frameCount(), 0u) << "reset at the end of the run";
+    ASSERT_EQ(recording.touches.size(), 2u);
+    EXPECT_EQ(recording.touches[0].frame, 3u) << "the background frames ran nothing";
+    const auto states = traceOf("state");
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_TRUE(states[0].starts_with("1.083 state ")) << states[0];  // 2 + 60 + 3 frames
+    EXPECT_EQ(frameTimes.size(), 65u) << "the per-frame hook sees background frames too";
+    EXPECT_TRUE(std::all_of(frameTimes.begin(), frameTimes.end(),
+                            [](double dt) { return dt == 1.0 / 60; }));
+}
+
+TEST_F(HeadlessRunner, StateNamesTheSceneStackAndTheGamesPairs) {
+    headlessHooks().state = [] { return std::string("level=2 lives=3"); };
+    ASSERT_EQ(run("frames 1\nstate\nkey back\nframes 1\nstate\n"), 0);
+    const auto states = traceOf("state");
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_EQ(states[0], "0.017 state scene=Main stack=Main level=2 lives=3");
+    EXPECT_EQ(states[1], "0.050 state scene=Top stack=Main>Top level=2 lives=3");
+}
+
+TEST_F(HeadlessRunner, TheDirectorEndingStopsTheScript) {
+    recording.backEndsTheDirector = true;
+    ASSERT_EQ(run("frames 2\nkey back\ntap 1 1\nstate\n"), 0);
+    EXPECT_EQ(recording.backKeys, (std::vector<uint64_t>{3}));
+    EXPECT_TRUE(recording.touches.empty());
+    EXPECT_TRUE(traceOf("state").empty());
+}
+
+TEST_F(HeadlessRunner, QuitStopsTheScript) {
+    ASSERT_EQ(run("frames 1\nquit\ntap 1 1\n"), 0);
+    EXPECT_TRUE(recording.touches.empty());
+}
+
+TEST_F(HeadlessRunner, HostCallsReachTheirEntryPointWithTheWholeArgument) {
+    ASSERT_EQ(run("java recordCall one two\njava recordCall\n"), 0);
+    EXPECT_EQ(recording.lifecycle, (std::vector<std::string>{"call one two", "call "}));
+    EXPECT_EQ(traceOf("native").size(), 2u);
+}
+
+TEST_F(HeadlessRunner, AnUnknownEntryPointStopsTheRunWithTwoNamingItsLine) {
+    testing::internal::CaptureStderr();
+    const int code = run("tap 1 1\n\njava noSuchThing x\ntap 2 2\n");
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(message.find("script " + options_.scriptPath +
+                           ":3: java: no native entry point named \"noSuchThing\""),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(recording.touches.size(), 2u) << "the lines before it ran, the ones after not";
+}
+
+TEST_F(HeadlessRunner, AMalformedScriptRunsNothing) {
+    testing::internal::CaptureStderr();
+    const int code = run("tap 1 1\nstate\nwait soon\n");
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(message.find(":3: wait: \"soon\" is not a number"), std::string::npos) << message;
+    EXPECT_EQ(recording.launches, 0);
+    EXPECT_TRUE(trace_.empty());
+    EXPECT_FALSE(std::filesystem::exists(options_.tracePath)) << "not even the trace is opened";
+}
+
+TEST_F(HeadlessRunner, SnapshotsAreDrawnOnRequestOrGoThroughTheHook) {
+    const std::filesystem::path picture = directory_ / "a.png";
+    options_.scale = 2;
+    ASSERT_EQ(run("snapshot " + picture.string() + "\nstate\n"), 0);
+    const engine::DecodedImage written = engine::loadPngFile(picture);
+    ASSERT_TRUE(written) << written.error;
+    EXPECT_EQ(written.image->width(), 640) << "the window at the content scale";
+    EXPECT_EQ(written.image->height(), 960);
+    EXPECT_EQ(traceOf("state").size(), 1u);
+
+    std::vector<std::string> asked;
+    headlessHooks().snapshot = [&](const std::string& path) {
+        asked.push_back(path);
+        return path == "good.png";
+    };
+    EXPECT_EQ(run("snapshot good.png\nsnapshot bad.png\nstate\n"), 1)
+        << "a snapshot that was not written fails the run";
+    EXPECT_EQ(asked, (std::vector<std::string>{"good.png", "bad.png"}));
+    EXPECT_EQ(traceOf("state").size(), 1u) << "and it still plays to the end";
+}
+
+TEST_F(HeadlessRunner, TheSeedDecidesTheRandomSequence) {
+    options_.seed = 42;
+    ASSERT_EQ(run(""), 0);
+    engine::Random::instance().seed(42);
+    EXPECT_EQ(recording.firstRandom, engine::Random::instance().next());
+}
+
+TEST_F(HeadlessRunner, WithoutAScriptItLaunchesAndEnds) {
+    options_.scriptPath.clear();
+    engine::Trace::instance().startCapture();
+    EXPECT_EQ(runHeadless(options_, [] { return std::make_unique<RecordingApp>(); }), 0);
+    EXPECT_EQ(recording.launches, 1);
+}
+
+TEST_F(HeadlessRunner, TheTraceFileHoldsTheRunAndTheEngineEndsClean) {
+    options_.scale = 2;
+    ASSERT_EQ(run("frames 1\nstate\n"), 0);
+    std::ifstream file(options_.tracePath);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, trace_);
+    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(engine::Application::current(), nullptr);
+    EXPECT_EQ(Director::instance().runningScene(), nullptr);
+    EXPECT_TRUE(Director::instance().sceneStack().empty());
+}
+
+TEST_F(HeadlessRunner, ATraceThatCannotBeWrittenFailsBeforeLaunch) {
+    options_.tracePath = (directory_ / "no" / "such" / "dir" / "t.trace").string();
+    testing::internal::CaptureStderr();
+    const int code = run("state\n");
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(message.find("RUNNER: cannot write the trace"), std::string::npos) << message;
+    EXPECT_EQ(recording.launches, 0);
+}
+
+}  // namespace
