@@ -2,9 +2,6 @@
 // How a front end gets the application it runs: a fresh one per run, owned by the front
 // end, so it is destroyed after the director is reset.
 
-#include <functional>
-#include <memory>
+#include "engine/platform/JavaBridgeLaunch.h"
 
-#include "engine/core/Application.h"
-
-using ApplicationFactory = std::function<std::unique_ptr<engine::Application>()>;
+using engine::ApplicationFactory;

@@ -25,8 +25,9 @@ Image backgroundPicture() {
     Image image(640, 960);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            image.setPixel(x, y, {static_cast<uint8_t>(x * 255 / 640),
-                                  static_cast<uint8_t>(y * 255 / 960), 90, 255});
+            image.setPixel(x, y,
+                           {static_cast<uint8_t>(x * 255 / 640),
+                            static_cast<uint8_t>(y * 255 / 960), 90, 255});
         }
     }
     return image;
@@ -59,10 +60,10 @@ struct Sprite {
 TexturedQuad quadOf(const Sprite& s) {
     const float w = static_cast<float>(s.texture->width()) / kScale;
     const float h = static_cast<float>(s.texture->height()) / kScale;
-    TexturedQuad quad{s.texture,
-                      {0, 0, static_cast<float>(s.texture->width()),
-                       static_cast<float>(s.texture->height())},
-                      {-w / 2, -h / 2, w, h}};
+    TexturedQuad quad{
+        s.texture,
+        {0, 0, static_cast<float>(s.texture->width()), static_cast<float>(s.texture->height())},
+        {-w / 2, -h / 2, w, h}};
     quad.opacity = s.opacity;
     quad.color = s.tint;
     return quad;
@@ -83,13 +84,19 @@ public:
     }
 
     Sprite fullScreen(float scale, float rotation, uint8_t opacity) const {
-        return {background_.get(), {kWindowWidth / 2, kWindowHeight / 2}, scale, rotation, opacity, kWhite};
+        return {background_.get(),
+                {kWindowWidth / 2, kWindowHeight / 2},
+                scale,
+                rotation,
+                opacity,
+                kWhite};
     }
     // Forty icons over the screen: a fixed spread of sizes, turns, opacities and tints.
     std::vector<Sprite> icons() const {
         std::vector<Sprite> list;
         for (int i = 0; i < 40; ++i) {
-            const Point at{20.0f + static_cast<float>(i % 8) * 40, 30.0f + static_cast<float>(i / 8) * 95};
+            const Point at{20.0f + static_cast<float>(i % 8) * 40,
+                           30.0f + static_cast<float>(i / 8) * 95};
             const float scale = 0.5f + static_cast<float>(i % 5) * 0.25f;
             const float rotation = (i % 3 == 0) ? 0 : static_cast<float>(i * 37 % 360);
             const uint8_t opacity = (i % 4 == 0) ? 255 : static_cast<uint8_t>(120 + i * 3);
@@ -134,6 +141,13 @@ void TranslucentBackground(benchmark::State& state) {
 }
 BENCHMARK(TranslucentBackground);
 
+// The usual game sprite: art of the design resolution scaled to the window, not rotated.
+void ScaledBackground(benchmark::State& state) {
+    const Scene scene;
+    drawAll(state, {scene.fullScreen(1.2f, 0, 255)});
+}
+BENCHMARK(ScaledBackground);
+
 void ScaledRotatedBackground(benchmark::State& state) {
     const Scene scene;
     drawAll(state, {scene.fullScreen(1.2f, 7, 255)});
@@ -150,7 +164,8 @@ BENCHMARK(Icons);
 void Frame(benchmark::State& state) {
     const Scene scene;
     std::vector<Sprite> sprites = {scene.fullScreen(1, 0, 255), scene.fullScreen(1.1f, 3, 100)};
-    for (const Sprite& s : scene.icons()) sprites.push_back(s);
+    for (const Sprite& s : scene.icons())
+        sprites.push_back(s);
     drawAll(state, sprites);
 }
 BENCHMARK(Frame);
@@ -172,8 +187,12 @@ void PaintStroke(benchmark::State& state) {
     renderer.pushTarget(canvas, kScale);
     for (auto _ : state) {
         for (int i = 0; i <= 100; ++i) {
-            Sprite stamp{brush.get(), {200.0f + static_cast<float>(i), 400.0f + static_cast<float>(i) * 0.5f},
-                         0.5f, 0, 255, {235, 0, 0}};
+            Sprite stamp{brush.get(),
+                         {200.0f + static_cast<float>(i), 400.0f + static_cast<float>(i) * 0.5f},
+                         0.5f,
+                         0,
+                         255,
+                         {235, 0, 0}};
             renderer.drawQuad(quadOf(stamp), transformOf(stamp));
         }
         benchmark::DoNotOptimize(canvas.data());

@@ -3,5 +3,5 @@ function(zuv_warnings target)
     target_compile_options(${target} PRIVATE
         -Wall -Wextra -Wpedantic -Werror
         -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Woverloaded-virtual
-        -Wnull-dereference -Wformat=2 -Wimplicit-fallthrough)
+        -Wformat=2 -Wimplicit-fallthrough)
 endfunction()

@@ -37,7 +37,8 @@ Bytes absurdlyWide() {
     Bytes b = pngOf(2, 2, {1, 2, 3, 255});
     b[kSignatureAndHeaderStart] = 0x7F;
     const uint32_t crc = static_cast<uint32_t>(crc32(0, b.data() + 12, 4 + 13));
-    for (int i = 0; i < 4; ++i) b[8 + 8 + 13 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        b[8 + 8 + 13 + i] = static_cast<uint8_t>(crc >> (24 - 8 * i));
     return b;
 }
 
@@ -60,7 +61,8 @@ protected:
     }
     void write(const std::string& name, const Bytes& bytes) {
         std::ofstream(directory / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
     }
     TextureCache& cache() { return TextureCache::instance(); }
 
@@ -83,7 +85,9 @@ struct BrokenFile {
     Bytes bytes;
     std::string why;
 };
-void PrintTo(const BrokenFile& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BrokenFile& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BrokenFileTest : public TextureCacheTest, public ::testing::WithParamInterface<BrokenFile> {};
 
@@ -126,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TextureCacheTest, MissingFileIsLoggedAsNotFound) {
     Texture* texture = cache().addImage("nowhere.png");
     EXPECT_EQ(texture->image().pixel(5, 5), kMagenta);
-    EXPECT_EQ(traced("log"), (std::vector<std::string>{"RENDER: cannot load \"nowhere.png\": not found"}));
+    EXPECT_EQ(traced("log"),
+              (std::vector<std::string>{"RENDER: cannot load \"nowhere.png\": not found"}));
 }
 
 TEST_F(TextureCacheTest, StandInMakerCanBeReplaced) {
@@ -184,10 +189,10 @@ TEST_F(TextureCacheTest, ReportsCachedTexturesAndTheirMemory) {
     AutoreleasePool::instance().drain();
     EXPECT_EQ(cache().memoryBytes(), (16u * 8 + 64 * 64) * 4);
     cache().logCachedTextures();
-    EXPECT_EQ(traced("log"), (std::vector<std::string>{
-                                 "RENDER: texture \"large\" 64 x 64, 16 KB, 1 references",
-                                 "RENDER: texture \"small\" 16 x 8, 0 KB, 1 references",
-                                 "RENDER: 2 textures, 16 KB in all"}));
+    EXPECT_EQ(traced("log"),
+              (std::vector<std::string>{"RENDER: texture \"large\" 64 x 64, 16 KB, 1 references",
+                                        "RENDER: texture \"small\" 16 x 8, 0 KB, 1 references",
+                                        "RENDER: 2 textures, 16 KB in all"}));
 }
 
 TEST_F(TextureCacheTest, SpriteFramesAreFoundByNameAndHoldTheirTexture) {

@@ -26,7 +26,8 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint8_t kGrey = 0, kRgb = 2, kPalette = 3, kGreyAlpha = 4, kRgba = 6;
 
 void putBigEndian(Bytes& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(v >> shift));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(v >> shift));
 }
 
 void putChunk(Bytes& out, const char* type, const Bytes& data) {
@@ -75,7 +76,8 @@ Bytes rows(std::initializer_list<Bytes> lines) {
 std::vector<Color4B> pixelsOf(const Image& image) {
     std::vector<Color4B> pixels;
     for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) pixels.push_back(image.pixel(x, y));
+        for (int x = 0; x < image.width(); ++x)
+            pixels.push_back(image.pixel(x, y));
     }
     return pixels;
 }
@@ -85,7 +87,9 @@ struct DecodeCase {
     PngFile file;
     std::vector<Color4B> expected;  // premultiplied, row by row
 };
-void PrintTo(const DecodeCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const DecodeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 PngFile make(uint32_t w, uint8_t depth, uint8_t type, Bytes scan, Bytes palette = {},
              Bytes transparency = {}) {
@@ -107,32 +111,41 @@ TEST_P(PngDecodeTest, GivesPremultipliedRgba8) {
 INSTANTIATE_TEST_SUITE_P(
     ColourTypes, PngDecodeTest,
     ::testing::Values(
-        DecodeCase{"Grey8", make(2, 8, kGrey, rows({{0, 200}})),
-                   {{0, 0, 0, 255}, {200, 200, 200, 255}}},
-        DecodeCase{"Grey1", make(2, 1, kGrey, rows({{0b10000000}})),
+        DecodeCase{
+            "Grey8", make(2, 8, kGrey, rows({{0, 200}})), {{0, 0, 0, 255}, {200, 200, 200, 255}}},
+        DecodeCase{"Grey1",
+                   make(2, 1, kGrey, rows({{0b10000000}})),
                    {{255, 255, 255, 255}, {0, 0, 0, 255}}},
-        DecodeCase{"Grey8WithTransparentGrey", make(2, 8, kGrey, rows({{0, 200}}), {}, {0, 200}),
+        DecodeCase{"Grey8WithTransparentGrey",
+                   make(2, 8, kGrey, rows({{0, 200}}), {}, {0, 200}),
                    {{0, 0, 0, 255}, {0, 0, 0, 0}}},
         DecodeCase{"Grey16", make(1, 16, kGrey, rows({{0x80, 0x80}})), {{128, 128, 128, 255}}},
-        DecodeCase{"GreyAlpha8", make(2, 8, kGreyAlpha, rows({{100, 128, 255, 0}})),
+        DecodeCase{"GreyAlpha8",
+                   make(2, 8, kGreyAlpha, rows({{100, 128, 255, 0}})),
                    {{50, 50, 50, 128}, {0, 0, 0, 0}}},
-        DecodeCase{"GreyAlpha16", make(1, 16, kGreyAlpha, rows({{0xFF, 0xFF, 0x80, 0x80}})),
+        DecodeCase{"GreyAlpha16",
+                   make(1, 16, kGreyAlpha, rows({{0xFF, 0xFF, 0x80, 0x80}})),
                    {{128, 128, 128, 128}}},
-        DecodeCase{"Palette8", make(2, 8, kPalette, rows({{1, 0}}), kTwoColours),
+        DecodeCase{"Palette8",
+                   make(2, 8, kPalette, rows({{1, 0}}), kTwoColours),
                    {{0, 0, 255, 255}, {255, 0, 0, 255}}},
-        DecodeCase{"Palette8WithAlpha", make(2, 8, kPalette, rows({{1, 0}}), kTwoColours, {128}),
+        DecodeCase{"Palette8WithAlpha",
+                   make(2, 8, kPalette, rows({{1, 0}}), kTwoColours, {128}),
                    {{0, 0, 255, 255}, {128, 0, 0, 128}}},
-        DecodeCase{"Palette2", make(2, 2, kPalette, rows({{0b01000000}}), kTwoColours),
+        DecodeCase{"Palette2",
+                   make(2, 2, kPalette, rows({{0b01000000}}), kTwoColours),
                    {{0, 0, 255, 255}, {255, 0, 0, 255}}},
-        DecodeCase{"Rgb8", make(2, 8, kRgb, rows({{10, 20, 30, 40, 50, 60}})),
+        DecodeCase{"Rgb8",
+                   make(2, 8, kRgb, rows({{10, 20, 30, 40, 50, 60}})),
                    {{10, 20, 30, 255}, {40, 50, 60, 255}}},
         DecodeCase{"Rgb8WithTransparentColour",
                    make(2, 8, kRgb, rows({{10, 20, 30, 40, 50, 60}}), {}, {0, 40, 0, 50, 0, 60}),
                    {{10, 20, 30, 255}, {0, 0, 0, 0}}},
-        DecodeCase{"Rgb16", make(1, 16, kRgb, rows({{200, 200, 100, 100, 0, 0}})),
-                   {{200, 100, 0, 255}}},
+        DecodeCase{
+            "Rgb16", make(1, 16, kRgb, rows({{200, 200, 100, 100, 0, 0}})), {{200, 100, 0, 255}}},
         DecodeCase{"Rgba8", make(1, 8, kRgba, rows({{200, 100, 50, 128}})), {{100, 50, 25, 128}}},
-        DecodeCase{"Rgba16", make(1, 16, kRgba, rows({{200, 200, 100, 100, 50, 50, 128, 128}})),
+        DecodeCase{"Rgba16",
+                   make(1, 16, kRgba, rows({{200, 200, 100, 100, 50, 50, 128, 128}})),
                    {{100, 50, 25, 128}}}),
     [](const auto& test) { return test.param.name; });
 
@@ -141,15 +154,30 @@ TEST(PngDecode, ReadsInterlacedImages) {
     PngFile file{2, 2, 8, kRgb, 1, {}, {}, {0, 1, 1, 1, 0, 2, 2, 2, 0, 3, 3, 3, 4, 4, 4}};
     const DecodedImage decoded = decodePng(file.bytes());
     ASSERT_TRUE(decoded) << decoded.error;
-    EXPECT_EQ(pixelsOf(*decoded.image),
-              (std::vector<Color4B>{{1, 1, 1, 255}, {2, 2, 2, 255}, {3, 3, 3, 255}, {4, 4, 4, 255}}));
+    EXPECT_EQ(
+        pixelsOf(*decoded.image),
+        (std::vector<Color4B>{{1, 1, 1, 255}, {2, 2, 2, 255}, {3, 3, 3, 255}, {4, 4, 4, 255}}));
+}
+
+TEST(PngDecode, ReadsEveryFixture) {
+    // The fuzzer's seeds (tests/fixtures/images/make_images.py): all valid, all read.
+    int count = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(ZUV_SOURCE_DIR "/tests/fixtures/images")) {
+        if (entry.path().extension() != ".png") continue;
+        const DecodedImage decoded = loadPngFile(entry.path());
+        EXPECT_TRUE(decoded) << entry.path().filename() << ": " << decoded.error;
+        ++count;
+    }
+    EXPECT_GT(count, 0);
 }
 
 Bytes validFile() {
     Bytes scan;
     for (int y = 0; y < 16; ++y) {
         scan.push_back(0);
-        for (int x = 0; x < 16 * 4; ++x) scan.push_back(static_cast<uint8_t>(x * 7 + y));
+        for (int x = 0; x < 16 * 4; ++x)
+            scan.push_back(static_cast<uint8_t>(x * 7 + y));
     }
     return PngFile{16, 16, 8, kRgba, 0, {}, {}, scan}.bytes();
 }
@@ -163,7 +191,8 @@ uint32_t readBigEndian(const Bytes& b, std::size_t at) {
 // Where the first chunk of that type starts (its length field).
 std::size_t chunkAt(const Bytes& b, const char* type) {
     std::size_t at = kSignatureBytes;
-    while (std::memcmp(b.data() + at + 4, type, 4) != 0) at += 12 + readBigEndian(b, at);
+    while (std::memcmp(b.data() + at + 4, type, 4) != 0)
+        at += 12 + readBigEndian(b, at);
     return at;
 }
 
@@ -177,7 +206,9 @@ struct BrokenCase {
     Bytes bytes;
     std::string why;  // a part of the error text
 };
-void PrintTo(const BrokenCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 BrokenCase truncated() {
     Bytes b = validFile();
@@ -227,17 +258,17 @@ TEST_P(PngBrokenTest, FailsWithAReasonAndNoPicture) {
     EXPECT_NE(decoded.error.find(c.why), std::string::npos) << decoded.error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, PngBrokenTest,
-    ::testing::Values(BrokenCase{"Empty", {}, "not a PNG"},
-                      BrokenCase{"NotAPng", Bytes(100, 'x'), "not a PNG"}, truncated(),
-                      wrongCrc("WrongHeaderCrc", "IHDR"), wrongCrc("WrongDataCrc", "IDAT"),
-                      sized("AbsurdWidth", 100000, 1, "width exceeds"),
-                      sized("AbsurdBoth", 0x7FFFFFFF, 0x7FFFFFFF, "exceeds"),
-                      sized("ZeroWidth", 0, 1, "zero"),
-                      sized("TooManyPixels", 8000, 8000, "too many pixels"), hugeChunk(),
-                      badDeflate()),
-    [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Inputs, PngBrokenTest,
+                         ::testing::Values(BrokenCase{"Empty", {}, "not a PNG"},
+                                           BrokenCase{"NotAPng", Bytes(100, 'x'), "not a PNG"},
+                                           truncated(), wrongCrc("WrongHeaderCrc", "IHDR"),
+                                           wrongCrc("WrongDataCrc", "IDAT"),
+                                           sized("AbsurdWidth", 100000, 1, "width exceeds"),
+                                           sized("AbsurdBoth", 0x7FFFFFFF, 0x7FFFFFFF, "exceeds"),
+                                           sized("ZeroWidth", 0, 1, "zero"),
+                                           sized("TooManyPixels", 8000, 8000, "too many pixels"),
+                                           hugeChunk(), badDeflate()),
+                         [](const auto& test) { return test.param.name; });
 
 // Reads a PNG with libpng's own simple reader: straight (not premultiplied) RGBA.
 std::vector<Color4B> straightPixels(const Bytes& file) {
@@ -265,6 +296,20 @@ TEST(PngEncode, StoresStraightAlpha) {
     EXPECT_EQ(*back.image, image);
 }
 
+TEST(PngEncode, RoundTripKeepsEveryPremultipliedValue) {
+    // Every colour value c <= alpha a, in every channel: straight on disk, the same after.
+    Image image(256, 256);
+    for (int a = 0; a < 256; ++a) {
+        for (int c = 0; c <= a; ++c) {
+            const auto v = static_cast<uint8_t>(c), alpha = static_cast<uint8_t>(a);
+            image.setPixel(c, a, {v, static_cast<uint8_t>(a - c), v, alpha});
+        }
+    }
+    const DecodedImage back = decodePng(encodePng(image).bytes);
+    ASSERT_TRUE(back) << back.error;
+    EXPECT_EQ(*back.image, image);
+}
+
 TEST(PngEncode, RefusesAnEmptyImage) {
     const EncodedPng png = encodePng(Image());
     EXPECT_FALSE(png);
@@ -272,8 +317,8 @@ TEST(PngEncode, RefusesAnEmptyImage) {
 }
 
 TEST(PngFiles, SaveAndLoadThroughTheFileSystem) {
-    const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("zuv_png_test_" + std::to_string(getpid()) + ".png");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                       ("zuv_png_test_" + std::to_string(getpid()) + ".png");
     Image image(2, 2);
     image.fill({1, 2, 3, 255});
     ASSERT_EQ(savePngFile(image, path), std::nullopt);

@@ -62,7 +62,9 @@ TEST_F(JavaBridgeWithoutVm, EveryCallIsTracedAndNothingElseHappens) {
          }},
         {"isShown", [] { return JavaBridge::callBoolean(nullptr, kHost, "isShown", "()Z"); }},
         {"self",
-         [] { return bool(JavaBridge::callObject(nullptr, kHost, "self", "()Ljava/lang/Object;")); }},
+         [] {
+             return bool(JavaBridge::callObject(nullptr, kHost, "self", "()Ljava/lang/Object;"));
+         }},
     };
     std::vector<std::string> expected;
     for (const Case& c : cases) {
@@ -79,8 +81,8 @@ TEST_F(JavaBridgeWithoutVm, ArgumentsThatFitTheSignatureAreAccepted) {
     JavaBridge::callStaticVoid(kHost, "many", "(Ljava/lang/String;IZ[ILjava/lang/Object;)V",
                                {"text", 7, true, nullptr, "as object"});
     JavaBridge::callStaticVoid(kHost, "count", "()J");  // any result may be dropped
-    EXPECT_EQ(traced("java"), (std::vector<std::string>{"com/example/Host.many",
-                                                        "com/example/Host.count"}));
+    EXPECT_EQ(traced("java"),
+              (std::vector<std::string>{"com/example/Host.many", "com/example/Host.count"}));
     EXPECT_TRUE(traced("log").empty());
 }
 
@@ -154,15 +156,17 @@ TEST(JavaText, MalformedInputBecomesReplacementCharacters) {
         std::u16string utf16;
     };
     const Utf8Case fromUtf8[] = {
-        {"\x80", u"\uFFFD"},                              // a continuation byte alone
-        {"a\xC3", u"a\uFFFD"},                            // cut short at the end
-        {"\xC3(", u"\uFFFD("},                            // the breaking byte is kept
-        {"\xC0\xAF", u"\uFFFD\uFFFD"},                    // overlong '/'
-        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},          // overlong, three bytes
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},          // an encoded surrogate
+        {"\x80", u"\uFFFD"},                                // a continuation byte alone
+        {"a\xC3", u"a\uFFFD"},                              // cut short at the end
+        {"\xC3(", u"\uFFFD("},                              // the breaking byte is kept
+        {"\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong '/'
+        {"\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},            // overlong, three bytes
+        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
         {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
-        {"\xF0\x9F\x98", u"\uFFFD"},                      // four bytes cut to three
-        {"\xF0\x9F\x98" "A", u"\uFFFDA"},
+        {"\xF0\x9F\x98", u"\uFFFD"},                        // four bytes cut to three
+        {"\xF0\x9F\x98"
+         "A",
+         u"\uFFFDA"},
         {"\xFF\xFE", u"\uFFFD\uFFFD"},
     };
     for (const Utf8Case& c : fromUtf8) {
@@ -175,10 +179,13 @@ TEST(JavaText, MalformedInputBecomesReplacementCharacters) {
     const Utf16Case fromUtf16[] = {
         {std::u16string(1, char16_t(0xD83D)), "\xEF\xBF\xBD"},
         {std::u16string(1, char16_t(0xDE00)), "\xEF\xBF\xBD"},
-        {std::u16string{char16_t(0xD83D), u'a'}, "\xEF\xBF\xBD" "a"},
+        {std::u16string{char16_t(0xD83D), u'a'},
+         "\xEF\xBF\xBD"
+         "a"},
         {std::u16string{char16_t(0xDE00), char16_t(0xD83D)}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
     };
-    for (const Utf16Case& c : fromUtf16) EXPECT_EQ(utf16ToUtf8(c.utf16), c.utf8);
+    for (const Utf16Case& c : fromUtf16)
+        EXPECT_EQ(utf16ToUtf8(c.utf16), c.utf8);
 }
 
 // Records what the launch does to the application, and the frame size it launched into.

@@ -21,7 +21,7 @@ void PrintTo(const Color4B& c, std::ostream* out) {
 namespace {
 using namespace engine;
 
-constexpr Color4B kSource{100, 50, 0, 128};        // premultiplied, half transparent
+constexpr Color4B kSource{100, 50, 0, 128};  // premultiplied, half transparent
 constexpr Color4B kDestination{60, 120, 180, 200};
 
 class BlendTest : public enginetest::EngineTest {
@@ -52,7 +52,9 @@ struct BlendCase {
     BlendFactor destination;
     Color4B expected;
 };
-void PrintTo(const BlendCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BlendCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BlendFactorTest : public BlendTest, public ::testing::WithParamInterface<BlendCase> {};
 
@@ -97,8 +99,8 @@ TEST_F(BlendTest, MaskPassScalesDestinationAlphaAndKeepsColour) {
         Color4B mask;
         uint8_t alpha;
     };
-    for (const Case& c : {Case{{0, 0, 0, 0}, 200}, Case{{64, 64, 64, 64}, 150},
-                          Case{{255, 255, 255, 255}, 0}}) {
+    for (const Case& c :
+         {Case{{0, 0, 0, 0}, 200}, Case{{64, 64, 64, 64}, 150}, Case{{255, 255, 255, 255}, 0}}) {
         const Color4B result = drawOver(kDestination, c.mask, kBlendErase, kColorMaskAlphaOnly);
         EXPECT_EQ(result, (Color4B{60, 120, 180, c.alpha})) << "mask alpha " << int{c.mask.a};
     }
@@ -122,7 +124,8 @@ TEST_F(BlendTest, TintAndOpacityModulateTheTexel) {
 
 TEST_F(BlendTest, FastOverMatchesTheGeneralBlend) {
     // A full mask takes the fast path, a colour-only mask the general one: the colour
-    // channels must agree for any premultiplied pair.
+    // channels must agree for any pair, premultiplied or not (after a mask pass a texture's
+    // colour can exceed its alpha, and the sum must clamp).
     Random random;
     random.seed(7);
     for (int i = 0; i < 500; ++i) {
@@ -130,14 +133,16 @@ TEST_F(BlendTest, FastOverMatchesTheGeneralBlend) {
             return static_cast<uint8_t>(random.next() % (limit + 1));
         };
         const uint8_t sa = channel(255), da = channel(255);
-        const Color4B s{channel(sa), channel(sa), channel(sa), sa};
-        const Color4B d{channel(da), channel(da), channel(da), da};
+        const uint32_t limit = i % 2 == 0 ? sa : 255;
+        const Color4B s{channel(limit), channel(limit), channel(limit), sa};
+        const Color4B d{channel(255), channel(255), channel(255), da};
         const Color4B fast = drawOver(d, s, kBlendPremultiplied);
         const Color4B general =
             drawOver(d, s, kBlendPremultiplied, ColorMask{true, true, true, false});
         ASSERT_EQ((Color4B{fast.r, fast.g, fast.b, d.a}), general);
         const auto over = [&](uint8_t sc, uint8_t dc) {
-            return static_cast<uint8_t>(std::min(255, (2 * (sc * 255 + dc * (255 - sa)) + 255) / 510));
+            return static_cast<uint8_t>(
+                std::min(255, (2 * (sc * 255 + dc * (255 - sa)) + 255) / 510));
         };
         ASSERT_EQ(fast, (Color4B{over(s.r, d.r), over(s.g, d.g), over(s.b, d.b), over(sa, da)}));
     }

@@ -23,9 +23,11 @@ constexpr Color4B kD{255, 255, 255, 255};
 constexpr Color4B kHalf{0, 0, 0, 128};
 
 std::string letterOf(Color4B c) {
-    static const std::map<std::vector<int>, char> letters = {
-        {{0, 0, 0, 0}, '.'},     {{255, 0, 0, 255}, 'A'}, {{0, 255, 0, 255}, 'B'},
-        {{0, 0, 255, 255}, 'C'}, {{255, 255, 255, 255}, 'D'}};
+    static const std::map<std::vector<int>, char> letters = {{{0, 0, 0, 0}, '.'},
+                                                             {{255, 0, 0, 255}, 'A'},
+                                                             {{0, 255, 0, 255}, 'B'},
+                                                             {{0, 0, 255, 255}, 'C'},
+                                                             {{255, 255, 255, 255}, 'D'}};
     auto found = letters.find({c.r, c.g, c.b, c.a});
     return std::string(1, found == letters.end() ? '?' : found->second);
 }
@@ -35,7 +37,8 @@ std::vector<std::string> picture(const Image& image) {
     std::vector<std::string> rows;
     for (int y = 0; y < image.height(); ++y) {
         std::string row;
-        for (int x = 0; x < image.width(); ++x) row += letterOf(image.pixel(x, y));
+        for (int x = 0; x < image.width(); ++x)
+            row += letterOf(image.pixel(x, y));
         rows.push_back(row);
     }
     return rows;
@@ -43,18 +46,22 @@ std::vector<std::string> picture(const Image& image) {
 
 Texture* textureOf(int width, int height, const std::vector<Color4B>& pixels, bool aliased) {
     Image image(width, height);
-    for (int i = 0; i < width * height; ++i) image.setPixel(i % width, i / width, pixels[i]);
+    for (int i = 0; i < width * height; ++i)
+        image.setPixel(i % width, i / width, pixels[i]);
     Texture* texture = Texture::create(image);
     texture->setAliased(aliased);
     return texture;
 }
 
 // A B on top, C D below.
-Texture* fourColours() { return textureOf(2, 2, {kA, kB, kC, kD}, true); }
+Texture* fourColours() {
+    return textureOf(2, 2, {kA, kB, kC, kD}, true);
+}
 
 TexturedQuad wholeOf(Texture* texture, Rect area) {
-    return {texture, {0, 0, static_cast<float>(texture->width()),
-                      static_cast<float>(texture->height())}, area};
+    return {texture,
+            {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())},
+            area};
 }
 
 class GeometryTest : public enginetest::EngineTest {
@@ -68,20 +75,21 @@ protected:
 };
 
 TEST_F(GeometryTest, ScaledQuadLandsOnTheTransformedRectangle) {
-    const AffineTransform t = AffineTransform::scaling(2, 1).then(AffineTransform::translation(1, 2));
+    const AffineTransform t =
+        AffineTransform::scaling(2, 1).then(AffineTransform::translation(1, 2));
     renderer.drawQuad(wholeOf(fourColours(), {0, 0, 2, 2}), t);
-    EXPECT_EQ(picture(target), (std::vector<std::string>{
-                                   "........", "........", "........", "........",  //
-                                   ".AABB...", ".CCDD...", "........", "........"}));
+    EXPECT_EQ(picture(target),
+              (std::vector<std::string>{"........", "........", "........", "........",  //
+                                        ".AABB...", ".CCDD...", "........", "........"}));
 }
 
 TEST_F(GeometryTest, RotationTurnsThePictureClockwise) {
     const AffineTransform t =
         AffineTransform::rotationClockwise(90).then(AffineTransform::translation(3, 5));
     renderer.drawQuad(wholeOf(fourColours(), {0, 0, 2, 2}), t);
-    EXPECT_EQ(picture(target), (std::vector<std::string>{
-                                   "........", "........", "........", "...CA...",  //
-                                   "...DB...", "........", "........", "........"}));
+    EXPECT_EQ(picture(target),
+              (std::vector<std::string>{"........", "........", "........", "...CA...",  //
+                                        "...DB...", "........", "........", "........"}));
 }
 
 TEST_F(GeometryTest, RotatedQuadCoversThePixelsWhoseCentresItContains) {
@@ -90,9 +98,9 @@ TEST_F(GeometryTest, RotatedQuadCoversThePixelsWhoseCentresItContains) {
     const AffineTransform t =
         AffineTransform::rotationClockwise(45).then(AffineTransform::translation(4, 4));
     renderer.drawQuad(wholeOf(textureOf(1, 1, {kD}, false), {-2, -2, 4, 4}), t);
-    EXPECT_EQ(picture(target), (std::vector<std::string>{
-                                   "........", "........", "...DD...", "..DDDD..",  //
-                                   "..DDDD..", "...DD...", "........", "........"}));
+    EXPECT_EQ(picture(target),
+              (std::vector<std::string>{"........", "........", "...DD...", "..DDDD..",  //
+                                        "..DDDD..", "...DD...", "........", "........"}));
 }
 
 struct FlipCase {
@@ -100,7 +108,9 @@ struct FlipCase {
     bool flipX, flipY, rowsFromBottom;
     std::string top, bottom;
 };
-void PrintTo(const FlipCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FlipCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FlipTest : public GeometryTest, public ::testing::WithParamInterface<FlipCase> {};
 
@@ -166,17 +176,34 @@ TEST_F(GeometryTest, BilinearBlendsNeighboursAndNearestPicksOne) {
                           AffineTransform::identity());
         renderer.popTarget();
         std::vector<int> greys;
-        for (int x = 0; x < 4; ++x) greys.push_back(row.pixel(x, 0).r);
+        for (int x = 0; x < 4; ++x)
+            greys.push_back(row.pixel(x, 0).r);
         EXPECT_EQ(greys, nearest ? (std::vector<int>{0, 0, 255, 255})
                                  : (std::vector<int>{0, 64, 191, 255}));
     }
+}
+
+TEST_F(GeometryTest, TurnedQuadsSampleLikeUnturnedOnes) {
+    // The same stretch turned a quarter clockwise, into a column: the pixel-by-pixel
+    // sampler must give what the row sampler gave above, top to bottom.
+    const Color4B black{0, 0, 0, 255}, white{255, 255, 255, 255};
+    const AffineTransform quarterTurn{0, -1, 1, 0, 0, 4};  // (x, y) -> (y, 4 - x)
+    Image column(1, 4);
+    renderer.pushTarget(column, 1);
+    renderer.drawQuad(wholeOf(textureOf(2, 1, {black, white}, false), {0, 0, 4, 1}), quarterTurn);
+    renderer.popTarget();
+    std::vector<int> greys;
+    for (int y = 0; y < 4; ++y)
+        greys.push_back(column.pixel(0, y).r);
+    EXPECT_EQ(greys, (std::vector<int>{0, 64, 191, 255}));
 }
 
 TEST_F(GeometryTest, BilinearNeverReadsOutsideTheTextureRectangle) {
     // The middle texel of an atlas row, magnified: its neighbours must not bleed in.
     Texture* atlas = textureOf(3, 1, {kA, kB, kC}, false);
     renderer.drawQuad({atlas, {1, 0, 1, 1}, {0, 0, 8, 8}}, AffineTransform::identity());
-    for (const std::string& row : picture(target)) EXPECT_EQ(row, "BBBBBBBB");
+    for (const std::string& row : picture(target))
+        EXPECT_EQ(row, "BBBBBBBB");
 }
 
 TEST_F(GeometryTest, ScissorLimitsDrawsAndClears) {
@@ -189,9 +216,9 @@ TEST_F(GeometryTest, ScissorLimitsDrawsAndClears) {
     renderer.clearScissor();
     renderer.drawQuad(wholeOf(textureOf(1, 1, {kC}, false), {0, 0, 1, 1}),
                       AffineTransform::identity());
-    EXPECT_EQ(picture(target), (std::vector<std::string>{
-                                   "........", "........", "........", "........",  //
-                                   "........", "..???...", "..???...", "C......."}));
+    EXPECT_EQ(picture(target),
+              (std::vector<std::string>{"........", "........", "........", "........",  //
+                                        "........", "..???...", "..???...", "C......."}));
     EXPECT_EQ(target.pixel(2, 5), (Color4B{255, 255, 0, 255}));
 }
 
@@ -243,13 +270,16 @@ TEST_F(GeometryTest, TransformsWithoutAPictureDrawNothing) {
 TEST_F(GeometryTest, HugeScaleCoversTheWholeTarget) {
     // The target sits just inside the upper right quarter of the quad: texel B.
     renderer.drawQuad(wholeOf(fourColours(), {-1, -1, 2, 2}), AffineTransform::scaling(1000, 1000));
-    for (const std::string& row : picture(target)) EXPECT_EQ(row, "BBBBBBBB");
+    for (const std::string& row : picture(target))
+        EXPECT_EQ(row, "BBBBBBBB");
     // Past the precision of any coordinate: still every pixel, and no overflow.
     Image far(8, 8);
     renderer.pushTarget(far, 1);
-    renderer.drawQuad(wholeOf(fourColours(), {-1, -1, 2, 2}), AffineTransform::scaling(1e30f, 1e30f));
+    renderer.drawQuad(wholeOf(fourColours(), {-1, -1, 2, 2}),
+                      AffineTransform::scaling(1e30f, 1e30f));
     for (int y = 0; y < 8; ++y) {
-        for (int x = 0; x < 8; ++x) ASSERT_EQ(far.pixel(x, y).a, 255);
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(far.pixel(x, y).a, 255);
     }
 }
 

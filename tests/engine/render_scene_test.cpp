@@ -35,7 +35,8 @@ TEST_F(RenderSceneTest, EachFrameStartsFromAnOpaqueBlackScreenOfTheWindowsPixelS
     EXPECT_EQ(renderer.colorMask(), kColorMaskAll);
     EXPECT_EQ(renderer.pixelsPerPoint(), 2);
     for (int y = 0; y < 960; y += 137) {
-        for (int x = 0; x < 640; x += 91) ASSERT_EQ(renderer.screen().pixel(x, y), kOpaqueBlack);
+        for (int x = 0; x < 640; x += 91)
+            ASSERT_EQ(renderer.screen().pixel(x, y), kOpaqueBlack);
     }
 }
 
@@ -73,15 +74,26 @@ TEST_F(RenderSceneTest, PushedTargetTakesTheDrawsAndStaysAliveUntilPopped) {
     EXPECT_EQ(&renderer.target(), &renderer.screen());
 }
 
+TEST_F(RenderSceneTest, PushWithoutATextureDrawsNowhereAndStaysPaired) {
+    renderer.beginScene();
+    renderer.pushTarget(static_cast<Texture*>(nullptr), 1);
+    renderer.drawSolidRect({0, 0, 320, 480}, {255, 0, 0, 255}, kBlendCopy,
+                           AffineTransform::identity());
+    renderer.popTarget();
+    EXPECT_EQ(renderer.pushedTargets(), 0u);
+    EXPECT_EQ(renderer.screen().pixel(10, 10), kOpaqueBlack);
+    EXPECT_EQ(traced("log").size(), 1u);
+}
+
 TEST_F(RenderSceneTest, TargetsLeftOpenAreClosedAtTheEndOfTheFrame) {
     renderer.beginScene();
     Image forgotten(2, 2);
     renderer.pushTarget(forgotten, 1);
     renderer.endScene();
     EXPECT_EQ(renderer.pushedTargets(), 0u);
-    EXPECT_EQ(traced("log"), (std::vector<std::string>{
-                                 "RENDER: 1 render target(s) still open at the end of the "
-                                 "frame; closed them"}));
+    EXPECT_EQ(traced("log"),
+              (std::vector<std::string>{"RENDER: 1 render target(s) still open at the end of the "
+                                        "frame; closed them"}));
 }
 
 TEST_F(RenderSceneTest, ScreenSnapshotRoundTripsThroughPng) {

@@ -73,9 +73,8 @@ public:
         std::string classPath = std::string("-Djava.class.path=") + ZUV_JVM_TEST_CLASS_PATH;
         std::string checkJni = "-Xcheck:jni";
         std::string serialGc = "-XX:+UseSerialGC";
-        JavaVMOption options[] = {{classPath.data(), nullptr},
-                                  {checkJni.data(), nullptr},
-                                  {serialGc.data(), nullptr}};
+        JavaVMOption options[] = {
+            {classPath.data(), nullptr}, {checkJni.data(), nullptr}, {serialGc.data(), nullptr}};
         JavaVMInitArgs arguments{JNI_VERSION_1_8, static_cast<jint>(std::size(options)), options,
                                  JNI_FALSE};
         JavaVM* vm = nullptr;
@@ -88,10 +87,10 @@ public:
         registerNative(jni, kNativeCaller,
                        {const_cast<char*>("reached"), const_cast<char*>("(Ljava/lang/String;)V"),
                         reinterpret_cast<void*>(&nativeReached)});
-        registerNative(jni, kRenderer,
-                       {const_cast<char*>("nativeInit"), const_cast<char*>("(II)V"),
-                        reinterpret_cast<void*>(
-                            &Java_org_zuvinoparlet_engine_EngineRenderer_nativeInit)});
+        registerNative(
+            jni, kRenderer,
+            {const_cast<char*>("nativeInit"), const_cast<char*>("(II)V"),
+             reinterpret_cast<void*>(&Java_org_zuvinoparlet_engine_EngineRenderer_nativeInit)});
     }
 };
 
@@ -111,7 +110,8 @@ protected:
             JavaBridge::callStaticObject(kRecorder, "takeCalls", "()Ljava/lang/String;");
         std::istringstream lines(JavaBridge::toString(env_, static_cast<jstring>(taken.get())));
         std::vector<std::string> calls;
-        for (std::string line; std::getline(lines, line);) calls.push_back(line);
+        for (std::string line; std::getline(lines, line);)
+            calls.push_back(line);
         return calls;
     }
 
@@ -143,8 +143,7 @@ TEST_F(JavaBridgeCalls, StaticCallsReachTheJavaMethodByName) {
                                         {"x", -42, true});
          },
          "several x -42 true"},
-        {"isReady",
-         [] { EXPECT_TRUE(JavaBridge::callStaticBoolean(kRecorder, "isReady", "()Z")); },
+        {"isReady", [] { EXPECT_TRUE(JavaBridge::callStaticBoolean(kRecorder, "isReady", "()Z")); },
          "isReady"},
     };
     for (const Case& c : cases) {
@@ -194,8 +193,7 @@ TEST_F(JavaBridgeCalls, TextCrossesIntactBothWays) {
               std::vector<std::string>{"say \xF0\x9F\x98\x80 (2 chars, 1 code points)"});
     // Bytes that are not UTF-8 arrive as replacement characters, not as garbage.
     JavaBridge::callStaticVoid(kRecorder, "say", "(Ljava/lang/String;)V", {"\xC3("});
-    EXPECT_EQ(javaCalls(),
-              std::vector<std::string>{"say \xEF\xBF\xBD( (2 chars, 2 code points)"});
+    EXPECT_EQ(javaCalls(), std::vector<std::string>{"say \xEF\xBF\xBD( (2 chars, 2 code points)"});
 }
 
 TEST_F(JavaBridgeCalls, AMissingClassOrMethodIsASilentNoOp) {
@@ -245,8 +243,7 @@ using ThreadsJavaBridge = JavaVmTest;
 TEST_F(ThreadsJavaBridge, AJavaThreadCallingANativeMethodReachesOurCode) {
     const std::string text = "ScaleMyView \xE2\x82\xAC";
     testing::internal::CaptureStdout();
-    JavaBridge::callStaticVoid(kNativeCaller, "callFromNewThread", "(Ljava/lang/String;)V",
-                               {text});
+    JavaBridge::callStaticVoid(kNativeCaller, "callFromNewThread", "(Ljava/lang/String;)V", {text});
     const std::string vmWarnings = testing::internal::GetCapturedStdout();
     EXPECT_FALSE(env_->ExceptionCheck());
 
@@ -276,8 +273,8 @@ TEST_F(ThreadsJavaBridge, ANativeThreadIsAttachedForItsCallsAndDetachedWhenItEnd
     EXPECT_NE(threadEnv, env_);
     EXPECT_EQ(threadEnvAgain, threadEnv) << "attached once, then found";
     EXPECT_TRUE(attachedWhileRunning);
-    EXPECT_FALSE(JavaBridge::callStaticBoolean(kRecorder, "hasLiveThread",
-                                               "(Ljava/lang/String;)Z", {"engine-native"}));
+    EXPECT_FALSE(JavaBridge::callStaticBoolean(kRecorder, "hasLiveThread", "(Ljava/lang/String;)Z",
+                                               {"engine-native"}));
     EXPECT_EQ(javaCalls(), std::vector<std::string>{"ping"});
 }
 

@@ -37,13 +37,16 @@ struct Signature {
     JavaType result;
 };
 
-bool isPrimitive(char letter) { return std::string_view("ZBCSIJFD").find(letter) != std::string_view::npos; }
+bool isPrimitive(char letter) {
+    return std::string_view("ZBCSIJFD").find(letter) != std::string_view::npos;
+}
 
 // Reads one type at text[at], moving at past it; arrays read as the letter '['.
 bool readType(std::string_view text, std::size_t& at, JavaType& type) {
     if (at >= text.size()) return false;
     if (text[at] == '[') {
-        while (at < text.size() && text[at] == '[') ++at;
+        while (at < text.size() && text[at] == '[')
+            ++at;
         JavaType element;
         if (!readType(text, at, element)) return false;
         type = {'[', {}};
@@ -86,13 +89,15 @@ bool accepts(const JavaType& parameter, const JavaArgument& argument) {
     using Kind = JavaArgument::Kind;
     switch (argument.kind()) {
         case Kind::Text:
-            return parameter.letter == 'L' &&
-                   (parameter.className == "java/lang/String" ||
-                    parameter.className == "java/lang/CharSequence" ||
-                    parameter.className == "java/lang/Object");
-        case Kind::Int: return parameter.letter == 'I';
-        case Kind::Boolean: return parameter.letter == 'Z';
-        case Kind::Object: return parameter.letter == 'L' || parameter.letter == '[';
+            return parameter.letter == 'L' && (parameter.className == "java/lang/String" ||
+                                               parameter.className == "java/lang/CharSequence" ||
+                                               parameter.className == "java/lang/Object");
+        case Kind::Int:
+            return parameter.letter == 'I';
+        case Kind::Boolean:
+            return parameter.letter == 'Z';
+        case Kind::Object:
+            return parameter.letter == 'L' || parameter.letter == '[';
     }
     return false;
 }
@@ -131,8 +136,8 @@ std::optional<Signature> checkContract(const CallSite& site, JavaArguments argum
         fits = accepts(signature->parameters[i], arguments.begin()[i]);
     }
     if (!fits) {
-        log("JNI: %s%s cannot take the %zu argument(s) given; pass one per parameter",
-            name.c_str(), signatureText.c_str(), arguments.size());
+        log("JNI: %s%s cannot take the %zu argument(s) given; pass one per parameter", name.c_str(),
+            signatureText.c_str(), arguments.size());
         return std::nullopt;
     }
     const char result = signature->result.letter;
@@ -172,16 +177,36 @@ void reportThrown(JNIEnv* env, const CallSite& site) {
 jvalue invokeStatic(JNIEnv* env, jclass type, jmethodID id, char result, const jvalue* args) {
     jvalue out{};
     switch (result) {
-        case 'V': env->CallStaticVoidMethodA(type, id, args); break;
-        case 'Z': out.z = env->CallStaticBooleanMethodA(type, id, args); break;
-        case 'B': out.b = env->CallStaticByteMethodA(type, id, args); break;
-        case 'C': out.c = env->CallStaticCharMethodA(type, id, args); break;
-        case 'S': out.s = env->CallStaticShortMethodA(type, id, args); break;
-        case 'I': out.i = env->CallStaticIntMethodA(type, id, args); break;
-        case 'J': out.j = env->CallStaticLongMethodA(type, id, args); break;
-        case 'F': out.f = env->CallStaticFloatMethodA(type, id, args); break;
-        case 'D': out.d = env->CallStaticDoubleMethodA(type, id, args); break;
-        default: out.l = env->CallStaticObjectMethodA(type, id, args); break;
+        case 'V':
+            env->CallStaticVoidMethodA(type, id, args);
+            break;
+        case 'Z':
+            out.z = env->CallStaticBooleanMethodA(type, id, args);
+            break;
+        case 'B':
+            out.b = env->CallStaticByteMethodA(type, id, args);
+            break;
+        case 'C':
+            out.c = env->CallStaticCharMethodA(type, id, args);
+            break;
+        case 'S':
+            out.s = env->CallStaticShortMethodA(type, id, args);
+            break;
+        case 'I':
+            out.i = env->CallStaticIntMethodA(type, id, args);
+            break;
+        case 'J':
+            out.j = env->CallStaticLongMethodA(type, id, args);
+            break;
+        case 'F':
+            out.f = env->CallStaticFloatMethodA(type, id, args);
+            break;
+        case 'D':
+            out.d = env->CallStaticDoubleMethodA(type, id, args);
+            break;
+        default:
+            out.l = env->CallStaticObjectMethodA(type, id, args);
+            break;
     }
     return out;
 }
@@ -189,16 +214,36 @@ jvalue invokeStatic(JNIEnv* env, jclass type, jmethodID id, char result, const j
 jvalue invokeInstance(JNIEnv* env, jobject object, jmethodID id, char result, const jvalue* args) {
     jvalue out{};
     switch (result) {
-        case 'V': env->CallVoidMethodA(object, id, args); break;
-        case 'Z': out.z = env->CallBooleanMethodA(object, id, args); break;
-        case 'B': out.b = env->CallByteMethodA(object, id, args); break;
-        case 'C': out.c = env->CallCharMethodA(object, id, args); break;
-        case 'S': out.s = env->CallShortMethodA(object, id, args); break;
-        case 'I': out.i = env->CallIntMethodA(object, id, args); break;
-        case 'J': out.j = env->CallLongMethodA(object, id, args); break;
-        case 'F': out.f = env->CallFloatMethodA(object, id, args); break;
-        case 'D': out.d = env->CallDoubleMethodA(object, id, args); break;
-        default: out.l = env->CallObjectMethodA(object, id, args); break;
+        case 'V':
+            env->CallVoidMethodA(object, id, args);
+            break;
+        case 'Z':
+            out.z = env->CallBooleanMethodA(object, id, args);
+            break;
+        case 'B':
+            out.b = env->CallByteMethodA(object, id, args);
+            break;
+        case 'C':
+            out.c = env->CallCharMethodA(object, id, args);
+            break;
+        case 'S':
+            out.s = env->CallShortMethodA(object, id, args);
+            break;
+        case 'I':
+            out.i = env->CallIntMethodA(object, id, args);
+            break;
+        case 'J':
+            out.j = env->CallLongMethodA(object, id, args);
+            break;
+        case 'F':
+            out.f = env->CallFloatMethodA(object, id, args);
+            break;
+        case 'D':
+            out.d = env->CallDoubleMethodA(object, id, args);
+            break;
+        default:
+            out.l = env->CallObjectMethodA(object, id, args);
+            break;
     }
     return out;
 }
@@ -227,6 +272,32 @@ jmethodID findMethod(JNIEnv* env, const CallSite& site, LocalRef<jclass>& type) 
     return id;
 }
 
+// The arguments as JNI values; strings made for them are kept in strings until the call ends.
+bool toValues(JNIEnv* env, JavaArguments arguments, std::vector<LocalRef<jstring>>& strings,
+              std::vector<jvalue>& values) {
+    values.assign(arguments.size(), jvalue{});
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const JavaArgument& argument = arguments.begin()[i];
+        switch (argument.kind()) {
+            case JavaArgument::Kind::Text:
+                strings.push_back(JavaBridge::toJavaString(env, argument.text()));
+                if (!strings.back()) return false;
+                values[i].l = strings.back().get();
+                break;
+            case JavaArgument::Kind::Int:
+                values[i].i = argument.intValue();
+                break;
+            case JavaArgument::Kind::Boolean:
+                values[i].z = argument.boolValue() ? JNI_TRUE : JNI_FALSE;
+                break;
+            case JavaArgument::Kind::Object:
+                values[i].l = argument.object();
+                break;
+        }
+    }
+    return true;
+}
+
 Outcome call(const CallSite& site, JavaArguments arguments, Wanted wanted) {
     trace("java", nameOf(site));
     const std::optional<Signature> signature = checkContract(site, arguments, wanted);
@@ -242,22 +313,8 @@ Outcome call(const CallSite& site, JavaArguments arguments, Wanted wanted) {
     }
 
     std::vector<LocalRef<jstring>> strings;
-    std::vector<jvalue> values(arguments.size());
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const JavaArgument& argument = arguments.begin()[i];
-        switch (argument.kind()) {
-            case JavaArgument::Kind::Text:
-                strings.push_back(JavaBridge::toJavaString(env, argument.text()));
-                if (!strings.back()) return {};
-                values[i].l = strings.back().get();
-                break;
-            case JavaArgument::Kind::Int: values[i].i = argument.intValue(); break;
-            case JavaArgument::Kind::Boolean:
-                values[i].z = argument.boolValue() ? JNI_TRUE : JNI_FALSE;
-                break;
-            case JavaArgument::Kind::Object: values[i].l = argument.object(); break;
-        }
-    }
+    std::vector<jvalue> values;
+    if (!toValues(env, arguments, strings, values)) return {};
 
     const char result = signature->result.letter;
     const jvalue out = site.isStatic ? invokeStatic(env, type.get(), id, result, values.data())
@@ -273,9 +330,13 @@ Outcome call(const CallSite& site, JavaArguments arguments, Wanted wanted) {
 }
 }  // namespace
 
-void JavaBridge::setVm(JavaVM* vm) { theVm = vm; }
+void JavaBridge::setVm(JavaVM* vm) {
+    theVm = vm;
+}
 
-JavaVM* JavaBridge::vm() { return theVm; }
+JavaVM* JavaBridge::vm() {
+    return theVm;
+}
 
 JNIEnv* JavaBridge::env() {
     JavaVM* vm = theVm;
@@ -307,8 +368,7 @@ bool JavaBridge::callStaticBoolean(std::string_view className, std::string_view 
                .boolean == JNI_TRUE;
 }
 
-LocalRef<jobject> JavaBridge::callStaticObject(std::string_view className,
-                                               std::string_view method,
+LocalRef<jobject> JavaBridge::callStaticObject(std::string_view className, std::string_view method,
                                                std::string_view signature,
                                                JavaArguments arguments) {
     return call({className, method, signature, nullptr, true}, arguments, Wanted::Object).object;

@@ -27,8 +27,7 @@ ApplicationFactory registeredFactory() {
 
 void launch(int width, int height) {
     if (width <= 0 || height <= 0) {
-        log("JNI: renderer reported a %d x %d surface; waiting for one with a size", width,
-            height);
+        log("JNI: renderer reported a %d x %d surface; waiting for one with a size", width, height);
         return;
     }
     const ApplicationFactory factory = registeredFactory();
@@ -63,9 +62,13 @@ void HostLaunch::surfaceReady(int width, int height) {
     Director::instance().post([] { Notifications::instance().post(kComeToForeground); });
 }
 
-bool HostLaunch::hasView() { return state().hasView; }
+bool HostLaunch::hasView() {
+    return state().hasView;
+}
 
-Application* HostLaunch::application() { return state().application.get(); }
+Application* HostLaunch::application() {
+    return state().application.get();
+}
 
 void HostLaunch::reset() {
     LaunchState& launch = state();

@@ -13,8 +13,12 @@ namespace {
 constexpr char16_t kReplacement = 0xFFFD;
 constexpr char32_t kFirstSupplementary = 0x10000;
 
-bool isHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool isLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool isHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool isLowSurrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 void appendUtf16(std::u16string& out, char32_t codePoint) {
     if (codePoint < kFirstSupplementary) {
@@ -103,8 +107,10 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
             lead.high = 0xBF;
             codePoint = (codePoint << 6) | (unit & 0x3F);
         }
-        if (complete) appendUtf16(out, codePoint);
-        else out.push_back(kReplacement);
+        if (complete)
+            appendUtf16(out, codePoint);
+        else
+            out.push_back(kReplacement);
         i = next;
     }
     return out;

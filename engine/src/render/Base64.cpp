@@ -16,12 +16,15 @@ constexpr std::array<int8_t, 256> makeDecodeTable() {
     for (std::size_t i = 0; i < alphabet.size(); ++i) {
         table[static_cast<uint8_t>(alphabet[i])] = static_cast<int8_t>(i);
     }
-    for (char c : std::string_view(" \t\r\n\f\v")) table[static_cast<uint8_t>(c)] = kSkip;
+    for (char c : std::string_view(" \t\r\n\f\v"))
+        table[static_cast<uint8_t>(c)] = kSkip;
     return table;
 }
 constexpr std::array<int8_t, 256> kDecodeTable = makeDecodeTable();
 
-Base64Result failure(std::string why) { return {std::nullopt, std::move(why)}; }
+Base64Result failure(std::string why) {
+    return {std::nullopt, std::move(why)};
+}
 
 }  // namespace
 

@@ -42,10 +42,13 @@ struct Line {
     }
 };
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+}
 
 std::string_view skipSpaces(std::string_view text) {
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
     return text;
 }
 
@@ -55,12 +58,14 @@ Line splitLine(std::string_view text) {
     Line line;
     text = skipSpaces(text);
     std::size_t end = 0;
-    while (end < text.size() && !isSpace(text[end])) ++end;
+    while (end < text.size() && !isSpace(text[end]))
+        ++end;
     line.tag = text.substr(0, end);
     text.remove_prefix(end);
     while (!(text = skipSpaces(text)).empty()) {
         std::size_t keyEnd = 0;
-        while (keyEnd < text.size() && !isSpace(text[keyEnd]) && text[keyEnd] != '=') ++keyEnd;
+        while (keyEnd < text.size() && !isSpace(text[keyEnd]) && text[keyEnd] != '=')
+            ++keyEnd;
         const std::string_view key = text.substr(0, keyEnd);
         text.remove_prefix(keyEnd);
         if (text.empty() || text.front() != '=') {
@@ -76,7 +81,8 @@ Line splitLine(std::string_view text) {
             text.remove_prefix(std::min(close + 1, text.size()));
         } else {
             std::size_t valueEnd = 0;
-            while (valueEnd < text.size() && !isSpace(text[valueEnd])) ++valueEnd;
+            while (valueEnd < text.size() && !isSpace(text[valueEnd]))
+                ++valueEnd;
             value = text.substr(0, valueEnd);
             text.remove_prefix(valueEnd);
         }
@@ -116,8 +122,6 @@ void readChar(const Line& line, BitmapFont& font) {
     glyph.y = line.number("y", 0, 0, kMax);
     glyph.width = line.number("width", 0, 0, kMax);
     glyph.height = line.number("height", 0, 0, kMax);
-    clampSpan(glyph.x, glyph.width, font.scaleW > 0 ? font.scaleW : kMax);
-    clampSpan(glyph.y, glyph.height, font.scaleH > 0 ? font.scaleH : kMax);
     glyph.xOffset = line.number("xoffset", 0, -kMax, kMax);
     glyph.yOffset = line.number("yoffset", 0, -kMax, kMax);
     glyph.xAdvance = line.number("xadvance", 0, -kMax, kMax);
@@ -131,8 +135,8 @@ void readKerning(const Line& line, BitmapFont& font) {
     const int first = line.number("first", -1, -1, kMaxId);
     const int second = line.number("second", -1, -1, kMaxId);
     if (first < 0 || second < 0) return;
-    const int amount = line.number("amount", 0, -BitmapFont::kMaxCoordinate,
-                                   BitmapFont::kMaxCoordinate);
+    const int amount =
+        line.number("amount", 0, -BitmapFont::kMaxCoordinate, BitmapFont::kMaxCoordinate);
     const uint64_t key =
         BitmapFont::kerningKey(static_cast<char32_t>(first), static_cast<char32_t>(second));
     if (amount == 0) {
@@ -143,7 +147,7 @@ void readKerning(const Line& line, BitmapFont& font) {
 }
 
 // Why the font cannot be used, or nothing when it can. Glyphs on a page with no image are
-// dropped: nothing could draw them.
+// dropped: nothing could draw them; the rest are kept inside their page.
 std::optional<std::string> finish(BitmapFont& font) {
     if (font.lineHeight <= 0) return "no \"common\" line with a lineHeight";
     const auto hasPage = [&font](int page) {
@@ -151,6 +155,13 @@ std::optional<std::string> finish(BitmapFont& font) {
                !font.pages[static_cast<std::size_t>(page)].empty();
     };
     std::erase_if(font.glyphs, [&](const auto& entry) { return !hasPage(entry.second.page); });
+    // Only now is the page size final: "common" may come after the glyphs, or twice.
+    for (auto& entry : font.glyphs) {
+        BitmapGlyph& glyph = entry.second;
+        clampSpan(glyph.x, glyph.width, font.scaleW > 0 ? font.scaleW : BitmapFont::kMaxCoordinate);
+        clampSpan(glyph.y, glyph.height,
+                  font.scaleH > 0 ? font.scaleH : BitmapFont::kMaxCoordinate);
+    }
     if (font.glyphs.empty()) return "no glyphs on any page";
     return std::nullopt;
 }

@@ -28,7 +28,8 @@ public:
     // How far the pen moves over text_[begin, end), kerning included.
     float width(std::size_t begin, std::size_t end) const {
         float pen = 0;
-        for (std::size_t i = begin; i < end; ++i) pen += step(i, begin);
+        for (std::size_t i = begin; i < end; ++i)
+            pen += step(i, begin);
         return pen;
     }
 
@@ -47,13 +48,13 @@ public:
                 pen = next;
                 continue;
             }
-            const std::size_t wordEnd = space == std::u32string_view::npos
-                                            ? begin
-                                            : trimTrailingSpaces(begin, space);
+            const std::size_t wordEnd =
+                space == std::u32string_view::npos ? begin : trimTrailingSpaces(begin, space);
             const bool atSpace = wordEnd > begin;
             out.push_back({begin, atSpace ? wordEnd : i});
             begin = atSpace ? space + 1 : i;
-            while (begin < i && text_[begin] == U' ') ++begin;
+            while (begin < i && text_[begin] == U' ')
+                ++begin;
             space = std::u32string_view::npos;
             pen = width(begin, i + 1);
         }
@@ -64,12 +65,14 @@ public:
 private:
     // The pen movement that character i adds to a line starting at begin.
     float step(std::size_t i, std::size_t begin) const {
-        const float kern = i > begin ? static_cast<float>(font_.kerning(text_[i - 1], text_[i])) : 0;
+        const float kern =
+            i > begin ? static_cast<float>(font_.kerning(text_[i - 1], text_[i])) : 0;
         return kern + advanceOf(font_, text_[i]);
     }
 
     std::size_t trimTrailingSpaces(std::size_t begin, std::size_t end) const {
-        while (end > begin && text_[end - 1] == U' ') --end;
+        while (end > begin && text_[end - 1] == U' ')
+            --end;
         return end;
     }
 
@@ -88,8 +91,8 @@ void placeLine(const BitmapFont& font, std::u32string_view text, float left, flo
             quad.source = Rect(static_cast<float>(glyph->x), static_cast<float>(glyph->y),
                                static_cast<float>(glyph->width), static_cast<float>(glyph->height));
             quad.destination = Rect(pen + static_cast<float>(glyph->xOffset),
-                                    top + static_cast<float>(glyph->yOffset), quad.source.size.width,
-                                    quad.source.size.height);
+                                    top + static_cast<float>(glyph->yOffset),
+                                    quad.source.size.width, quad.source.size.height);
             quads.push_back(quad);
         }
         pen += advanceOf(font, text[i]);
@@ -118,7 +121,8 @@ BitmapTextLayout BitmapFont::layout(std::string_view utf8, float lineWidth) cons
     }
     BitmapTextLayout layout;
     const float widest = *std::max_element(widths.begin(), widths.end());
-    layout.size = Size(std::max(widest, lineWidth), static_cast<float>(lines.size()) * static_cast<float>(lineHeight));
+    layout.size = Size(std::max(widest, lineWidth),
+                       static_cast<float>(lines.size()) * static_cast<float>(lineHeight));
     layout.lineCount = static_cast<int>(lines.size());
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const float left = (layout.size.width - widths[i]) / 2;

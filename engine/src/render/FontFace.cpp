@@ -31,7 +31,9 @@ std::unique_ptr<FontFace> FontFace::open(const FreeTypeLibrary& library,
     return std::make_unique<FontFace>(face);
 }
 
-FontFace::~FontFace() { FT_Done_Face(face_); }
+FontFace::~FontFace() {
+    FT_Done_Face(face_);
+}
 
 bool FontFace::setPixelSize(float pixels) {
     const auto size = static_cast<FT_F26Dot6>(std::lround(pixels * 64));
@@ -42,6 +44,8 @@ bool FontFace::setPixelSize(float pixels) {
     return true;
 }
 
-FT_UInt FontFace::glyphIndex(char32_t code) const { return FT_Get_Char_Index(face_, code); }
+FT_UInt FontFace::glyphIndex(char32_t code) const {
+    return FT_Get_Char_Index(face_, code);
+}
 
 }  // namespace engine

@@ -34,7 +34,7 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     FT_Face get() const { return face_; }
-    bool setPixelSize(float pixels);         // false when the face refuses the size
+    bool setPixelSize(float pixels);          // false when the face refuses the size
     FT_UInt glyphIndex(char32_t code) const;  // 0: the face lacks it
     bool hasKerning() const { return FT_HAS_KERNING(face_); }
 

@@ -19,15 +19,19 @@ namespace {
 // machine always picks the same face.
 constexpr const char* kDejaVuSansPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr const char* kCjkPaths[] = {
-    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",      // fonts-noto-cjk
-    "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",    // fonts-vlgothic
-    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",           // fonts-ipafont-gothic
-    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",   // fonts-droid-fallback
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",     // fonts-noto-cjk
+    "/usr/share/fonts/truetype/vlgothic/VL-Gothic-Regular.ttf",   // fonts-vlgothic
+    "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",          // fonts-ipafont-gothic
+    "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",  // fonts-droid-fallback
 };
 constexpr std::string_view kTrueTypeExtension = ".ttf";
 
-int pixelsCeil(FT_Pos value) { return static_cast<int>((value + 63) >> 6); }
-int pixelsRound(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
+int pixelsCeil(FT_Pos value) {
+    return static_cast<int>((value + 63) >> 6);
+}
+int pixelsRound(FT_Pos value) {
+    return static_cast<int>((value + 32) >> 6);
+}
 
 bool usableSize(float pixelSize) {
     return std::isfinite(pixelSize) && pixelSize >= 1 && pixelSize <= FontRasterizer::kMaxPixelSize;
@@ -89,7 +93,7 @@ std::optional<RasterGlyph> rasterize(const GlyphChoice& choice) {
 
 struct FontRasterizer::State {
     FreeTypeLibrary library;
-    std::map<std::string, std::unique_ptr<FontFace>> files;  // by path; null: unreadable
+    std::map<std::string, std::unique_ptr<FontFace>> files;   // by path; null: unreadable
     std::map<std::string, FontFace*, std::less<>> primaries;  // by font name
     std::vector<FontFace*> fallbacks;
     bool fallbacksSearched = false;
@@ -132,7 +136,7 @@ struct FontRasterizer::State {
         if (path) {
             int error = 0;
             if (FontFace* face = openFile(*path, &error)) return face;
-            why = "FreeType cannot open it (error " + std::to_string(error) + ")";
+            why = "cannot be opened (FreeType error " + std::to_string(error) + ")";
         }
         FontFace* fallback = dejaVuSans();
         if (fallback) {
@@ -218,9 +222,10 @@ void drawGlyph(CoverageBitmap& target, const RasterGlyph& glyph, int left, int t
         for (int x = 0; x < glyph.bitmap.width; ++x) {
             const int tx = left + x;
             if (tx < 0 || tx >= target.width) continue;
-            uint8_t& pixel = target.pixels[static_cast<std::size_t>(ty) *
-                                               static_cast<std::size_t>(target.width) +
-                                           static_cast<std::size_t>(tx)];
+            uint8_t& pixel =
+                target
+                    .pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.width) +
+                            static_cast<std::size_t>(tx)];
             pixel = std::max(pixel, glyph.bitmap.at(x, y));  // overlapping glyphs do not add up
         }
     }
@@ -250,7 +255,9 @@ FontRasterizer& FontRasterizer::shared() {
     return rasterizer;
 }
 
-void FontRasterizer::forget() { state_ = std::make_unique<State>(); }
+void FontRasterizer::forget() {
+    state_ = std::make_unique<State>();
+}
 
 std::optional<FontMetrics> FontRasterizer::metrics(std::string_view fontName, float pixelSize) {
     if (!usableSize(pixelSize)) return std::nullopt;
@@ -275,8 +282,8 @@ CoverageBitmap FontRasterizer::renderText(std::string_view utf8, std::string_vie
     }
     CoverageBitmap bitmap;
     bitmap.width = std::min(width, Image::kMaxSide);
-    bitmap.height = std::min(static_cast<int>(lines.size()) * lineMetrics->lineHeight,
-                             Image::kMaxSide);
+    bitmap.height =
+        std::min(static_cast<int>(lines.size()) * lineMetrics->lineHeight, Image::kMaxSide);
     if (bitmap.width == 0 || bitmap.height == 0) return {};
     bitmap.pixels.assign(
         static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height), 0);

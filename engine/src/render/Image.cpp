@@ -9,15 +9,14 @@ namespace engine {
 
 Image::Image(int width, int height) {
     if (width < 0 || height < 0 || width > kMaxSide || height > kMaxSide) {
-        log("RENDER: refused an image of %d x %d pixels (each side must be 0 to %d)", width,
-            height, kMaxSide);
+        log("RENDER: refused an image of %d x %d pixels (each side must be 0 to %d)", width, height,
+            kMaxSide);
         return;
     }
     width_ = width;
     height_ = height;
-    pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                       kBytesPerPixel,
-                   0);
+    pixels_.assign(
+        static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerPixel, 0);
 }
 
 Color4B Image::pixel(int x, int y) const {

@@ -43,7 +43,9 @@ private:
     bool ok_ = false;
 };
 
-InflateResult failure(std::string why) { return {std::nullopt, std::move(why)}; }
+InflateResult failure(std::string why) {
+    return {std::nullopt, std::move(why)};
+}
 
 std::string zlibMessage(const z_stream& stream, int code) {
     if (stream.msg) return stream.msg;

@@ -16,7 +16,8 @@ constexpr float kMaxMagnitude = 100000;  // positions, speeds, accelerations, an
 constexpr float kMaxSize = 1024;         // particle sizes in points
 constexpr float kMaxLifespan = 3600;
 constexpr float kMaxDuration = 86400;
-constexpr float kShortestFrame = 1.0f / 60;  // the emission rate of a zero lifespan fills in a frame
+constexpr float kShortestFrame =
+    1.0f / 60;  // the emission rate of a zero lifespan fills in a frame
 
 // Reads numbers out of the description's dictionary: missing, non-numeric or non-finite
 // values give the default, the rest is clamped into range.
@@ -50,11 +51,11 @@ private:
 
 BlendFactor blendFactor(float number, BlendFactor fallback) {
     constexpr BlendFactor kKnown[] = {
-        BlendFactor::Zero,        BlendFactor::One,
-        BlendFactor::SrcColor,    BlendFactor::OneMinusSrcColor,
-        BlendFactor::SrcAlpha,    BlendFactor::OneMinusSrcAlpha,
-        BlendFactor::DstAlpha,    BlendFactor::OneMinusDstAlpha,
-        BlendFactor::DstColor,    BlendFactor::OneMinusDstColor,
+        BlendFactor::Zero,     BlendFactor::One,
+        BlendFactor::SrcColor, BlendFactor::OneMinusSrcColor,
+        BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha,
+        BlendFactor::DstAlpha, BlendFactor::OneMinusDstAlpha,
+        BlendFactor::DstColor, BlendFactor::OneMinusDstColor,
     };
     for (BlendFactor factor : kKnown) {
         if (number == static_cast<float>(factor)) return factor;
@@ -85,8 +86,8 @@ void readMotion(const NumberReader& in, ParticleDescription& d) {
 
 void readLooks(const NumberReader& in, ParticleDescription& d) {
     d.lifespan = in.get("particleLifespan", d.lifespan, 0, kMaxLifespan);
-    d.lifespanVariance = in.get("particleLifespanVariance", d.lifespanVariance, -kMaxLifespan,
-                                kMaxLifespan);
+    d.lifespanVariance =
+        in.get("particleLifespanVariance", d.lifespanVariance, -kMaxLifespan, kMaxLifespan);
     d.startSize = in.get("startParticleSize", d.startSize, 0, kMaxSize);
     d.startSizeVariance =
         in.get("startParticleSizeVariance", d.startSizeVariance, -kMaxSize, kMaxSize);
@@ -107,13 +108,12 @@ void readLooks(const NumberReader& in, ParticleDescription& d) {
 }
 
 void readEmitter(const NumberReader& in, ParticleDescription& d) {
-    d.maxParticles = static_cast<int>(std::lround(
-        in.get("maxParticles", static_cast<float>(d.maxParticles), 0,
-               static_cast<float>(ParticleDescription::kMaxParticles))));
+    d.maxParticles = static_cast<int>(
+        std::lround(in.get("maxParticles", static_cast<float>(d.maxParticles), 0,
+                           static_cast<float>(ParticleDescription::kMaxParticles))));
     const float duration = in.get("duration", d.duration, -kMaxDuration, kMaxDuration);
     d.duration = duration < 0 ? ParticleDescription::kForever : duration;
-    d.emitterType =
-        in.get("emitterType", 0) == 1 ? EmitterType::Radius : EmitterType::Gravity;
+    d.emitterType = in.get("emitterType", 0) == 1 ? EmitterType::Radius : EmitterType::Gravity;
     // Enough particles per second to keep maxParticles alive, unless the file says otherwise.
     const float ceiling = static_cast<float>(d.maxParticles) / kShortestFrame;
     const float derived = static_cast<float>(d.maxParticles) / std::max(d.lifespan, kShortestFrame);

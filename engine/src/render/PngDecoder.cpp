@@ -91,8 +91,8 @@ bool readHeader(png_structp png, png_infop info, uint32_t* width, uint32_t* heig
     png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
     png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
     png_read_info(png, info);
-    const uint64_t pixels = static_cast<uint64_t>(png_get_image_width(png, info)) *
-                            png_get_image_height(png, info);
+    const uint64_t pixels =
+        static_cast<uint64_t>(png_get_image_width(png, info)) * png_get_image_height(png, info);
     if (pixels > kMaxPngPixels) png_error(png, "the image has too many pixels");
     requestRgba8(png, info);
     if (png_get_rowbytes(png, info) != png_get_image_width(png, info) * 4u) {
@@ -113,11 +113,14 @@ void premultiply(Image& image) {
     uint8_t* p = image.data();
     for (std::size_t i = 0; i < image.byteSize(); i += Image::kBytesPerPixel) {
         const uint32_t a = p[i + 3];
-        for (int k = 0; k < 3; ++k) p[i + k] = static_cast<uint8_t>(mul255(p[i + k], a));
+        for (int k = 0; k < 3; ++k)
+            p[i + k] = static_cast<uint8_t>(mul255(p[i + k], a));
     }
 }
 
-DecodedImage failure(std::string why) { return {std::nullopt, std::move(why)}; }
+DecodedImage failure(std::string why) {
+    return {std::nullopt, std::move(why)};
+}
 
 }  // namespace
 
@@ -135,7 +138,8 @@ DecodedImage decodePng(std::span<const uint8_t> bytes) {
     if (!readHeader(reader.png, reader.info, &width, &height)) return failure(state.error);
     Image image(static_cast<int>(width), static_cast<int>(height));
     std::vector<png_bytep> rows(height);
-    for (uint32_t y = 0; y < height; ++y) rows[y] = image.row(static_cast<int>(y));
+    for (uint32_t y = 0; y < height; ++y)
+        rows[y] = image.row(static_cast<int>(y));
     if (!readRows(reader.png, rows.data())) return failure(state.error);
     premultiply(image);
     return {std::move(image), {}};

@@ -54,8 +54,7 @@ struct PngWriter {
     ~PngWriter() { png_destroy_write_struct(&png, info ? &info : nullptr); }
 };
 
-bool writeImage(png_structp png, png_infop info, uint32_t width, uint32_t height,
-                png_bytepp rows) {
+bool writeImage(png_structp png, png_infop info, uint32_t width, uint32_t height, png_bytepp rows) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -71,7 +70,8 @@ Image unpremultipliedCopy(const Image& image) {
     uint8_t* p = straight.data();
     for (std::size_t i = 0; i < straight.byteSize(); i += Image::kBytesPerPixel) {
         const uint32_t a = p[i + 3];
-        for (int k = 0; k < 3; ++k) p[i + k] = unpremultipliedChannel(p[i + k], a);
+        for (int k = 0; k < 3; ++k)
+            p[i + k] = unpremultipliedChannel(p[i + k], a);
     }
     return straight;
 }
@@ -82,7 +82,8 @@ EncodedPng encodePng(const Image& image) {
     if (image.empty()) return {{}, "cannot encode an empty image"};
     Image straight = unpremultipliedCopy(image);
     std::vector<png_bytep> rows(static_cast<std::size_t>(straight.height()));
-    for (int y = 0; y < straight.height(); ++y) rows[static_cast<std::size_t>(y)] = straight.row(y);
+    for (int y = 0; y < straight.height(); ++y)
+        rows[static_cast<std::size_t>(y)] = straight.row(y);
     EncodedPng result;
     WriteState state;
     state.out = &result.bytes;

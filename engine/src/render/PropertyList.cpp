@@ -37,7 +37,9 @@ std::optional<double> PlistValue::number() const {
     return std::nullopt;
 }
 
-bool PlistValue::operator==(const PlistValue& other) const { return value_ == other.value_; }
+bool PlistValue::operator==(const PlistValue& other) const {
+    return value_ == other.value_;
+}
 
 // ---- reading ----
 
@@ -174,9 +176,8 @@ PlistValue documentValue(std::string_view xml) {
     if (!root) throw ReadError{"no root element"};
     // <plist> wraps exactly one value; a bare value at the top is taken as it is.
     if (std::string_view(root.name()) == "plist") {
-        pugi::xml_node top = root.find_child([](const pugi::xml_node& child) {
-            return child.type() == pugi::node_element;
-        });
+        pugi::xml_node top = root.find_child(
+            [](const pugi::xml_node& child) { return child.type() == pugi::node_element; });
         if (!top) throw ReadError{"empty <plist>"};
         if (top.next_sibling() && top.next_sibling().type() == pugi::node_element) {
             throw ReadError{"<plist> holds more than one value"};

@@ -12,12 +12,16 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = Image::kBytesPerPixel;
-constexpr int kRun = 256;                  // pixels sampled and blended at a time
-constexpr double kFarAway = 1e9;           // coordinates are clamped to this before rounding
+constexpr int kRun = 256;         // pixels sampled and blended at a time
+constexpr double kFarAway = 1e9;  // coordinates are clamped to this before rounding
 
-bool finite(double v) { return std::isfinite(v); }
+bool finite(double v) {
+    return std::isfinite(v);
+}
 
-int toPixel(double v) { return static_cast<int>(std::clamp(v, -kFarAway, kFarAway)); }
+int toPixel(double v) {
+    return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -kFarAway, kFarAway));
+}
 
 // The columns [x0, x1) of row y whose centres lie in every half-plane of the area.
 bool rowSpan(const ConvexArea& area, double centreY, int& x0, int& x1) {
@@ -46,7 +50,9 @@ void rowRange(const ConvexArea& area, const PixelRect& clip, int& y0, int& y1) {
     y1 = std::min(clip.y1, toPixel(std::floor(area.maxY() - 0.5)) + 1);
 }
 
-bool isWhite(Color4B c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
+bool isWhite(Color4B c) {
+    return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
+}
 
 bool samplingIsUsable(const TextureSampling& s) {
     if (!s.texture || s.texture->empty()) return false;
@@ -90,7 +96,8 @@ uint64_t fillArea(Image& target, const ConvexArea& area, Color4B color, const Ra
     const PixelRect clip = state.clip.intersection(PixelRect::of(target));
     if (clip.empty()) return 0;
     uint8_t run[kRun * kChannels];
-    for (int i = 0; i < kRun; ++i) std::memcpy(run + i * kChannels, &color, kChannels);
+    for (int i = 0; i < kRun; ++i)
+        std::memcpy(run + i * kChannels, &color, kChannels);
     int y0 = 0, y1 = 0;
     rowRange(area, clip, y0, y1);
     uint64_t covered = 0;

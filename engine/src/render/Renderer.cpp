@@ -1,5 +1,6 @@
 #include "engine/render/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -22,15 +23,15 @@ struct Affine {
     double determinant() const { return a * d - b * c; }
     Affine inverse() const {
         const double det = determinant();
-        return {d / det,  -b / det, -c / det,
-                a / det,  (c * ty - d * tx) / det, (b * tx - a * ty) / det};
+        return {
+            d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
     }
 };
 
 // Node space to the pixels of a target of the given height (rows top-down, y flipped).
 Affine nodeToPixels(const AffineTransform& n, double scale, double height) {
-    return {scale * n.a, -scale * n.b, scale * n.c, -scale * n.d, scale * n.tx,
-            height - scale * n.ty};
+    return {scale * n.a,  -scale * n.b, scale * n.c,
+            -scale * n.d, scale * n.tx, height - scale * n.ty};
 }
 
 bool isUsable(const Affine& m) {
@@ -49,7 +50,8 @@ bool addRect(ConvexArea& area, const Rect& r, const Affine& toNode, const Affine
     const double xs[2] = {r.minX(), r.maxX()};
     const double ys[2] = {r.minY(), r.maxY()};
     for (double x : xs) {
-        for (double y : ys) area.include(toPixels.x(x, y), toPixels.y(x, y));
+        for (double y : ys)
+            area.include(toPixels.x(x, y), toPixels.y(x, y));
     }
     return ok;
 }
@@ -115,17 +117,22 @@ bool hasArea(const Rect& r) {
            r.size.height > 0 && std::isfinite(r.origin.x) && std::isfinite(r.origin.y);
 }
 
-int roundedPixel(double v) { return static_cast<int>(std::lround(std::clamp(v, -kFarAway, kFarAway))); }
+int roundedPixel(double v) {
+    return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, -kFarAway, kFarAway)));
+}
 
 }  // namespace
 
-Renderer::Renderer() { targets_.push_back({&screen_, 1, nullptr, std::nullopt}); }
+Renderer::Renderer() {
+    targets_.push_back({&screen_, 1, nullptr, std::nullopt});
+}
 
 Renderer::~Renderer() = default;
 
 void Renderer::beginScene() {
     const Director& director = Director::instance();
-    const float scale = director.contentScale();
+    const float requested = director.contentScale();
+    const float scale = std::isfinite(requested) && requested > 0 ? requested : 1;
     const Size window = director.winSize();
     const int width = roundedPixel(static_cast<double>(window.width) * scale);
     const int height = roundedPixel(static_cast<double>(window.height) * scale);
@@ -145,6 +152,12 @@ void Renderer::endScene() {
 }
 
 void Renderer::pushTarget(Texture* texture, float pixelsPerPoint) {
+    if (!texture) {
+        // Still pushed, so that the caller's popTarget() stays paired.
+        log("RENDER: pushTarget() needs a texture; draws go nowhere until popTarget()");
+        targets_.push_back({&nowhere_, pixelsPerPoint, nullptr, std::nullopt});
+        return;
+    }
     targets_.push_back({&texture->image(), pixelsPerPoint, texture, std::nullopt});
 }
 
@@ -159,13 +172,14 @@ void Renderer::popTarget() {
 void Renderer::setScissor(const Rect& worldRect) {
     const double s = pixelsPerPoint();
     const double h = target().height();
-    targets_.back().scissor = PixelRect{roundedPixel(worldRect.minX() * s),
-                                        roundedPixel(h - worldRect.maxY() * s),
-                                        roundedPixel(worldRect.maxX() * s),
-                                        roundedPixel(h - worldRect.minY() * s)};
+    targets_.back().scissor =
+        PixelRect{roundedPixel(worldRect.minX() * s), roundedPixel(h - worldRect.maxY() * s),
+                  roundedPixel(worldRect.maxX() * s), roundedPixel(h - worldRect.minY() * s)};
 }
 
-void Renderer::clearScissor() { targets_.back().scissor.reset(); }
+void Renderer::clearScissor() {
+    targets_.back().scissor.reset();
+}
 
 RasterState Renderer::rasterState() const {
     const Target& t = targets_.back();
@@ -173,7 +187,9 @@ RasterState Renderer::rasterState() const {
     return {kBlendPremultiplied, mask_, t.scissor ? t.scissor->intersection(whole) : whole};
 }
 
-void Renderer::clear(Color4B color) { clearRect(target(), rasterState().clip, color, mask_); }
+void Renderer::clear(Color4B color) {
+    clearRect(target(), rasterState().clip, color, mask_);
+}
 
 void Renderer::drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld) {
     drawTextured(quad, nodeToWorld, {});

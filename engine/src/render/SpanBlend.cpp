@@ -17,16 +17,26 @@ constexpr int kMaxRun = 256;
 // The factor's value for channel k of one pixel.
 inline uint32_t factorValue(BlendFactor factor, const uint8_t* s, const uint8_t* d, int k) {
     switch (factor) {
-        case BlendFactor::One: return kFull;
-        case BlendFactor::SrcColor: return s[k];
-        case BlendFactor::OneMinusSrcColor: return kFull - s[k];
-        case BlendFactor::SrcAlpha: return s[kAlpha];
-        case BlendFactor::OneMinusSrcAlpha: return kFull - s[kAlpha];
-        case BlendFactor::DstAlpha: return d[kAlpha];
-        case BlendFactor::OneMinusDstAlpha: return kFull - d[kAlpha];
-        case BlendFactor::DstColor: return d[k];
-        case BlendFactor::OneMinusDstColor: return kFull - d[k];
-        case BlendFactor::Zero: break;
+        case BlendFactor::One:
+            return kFull;
+        case BlendFactor::SrcColor:
+            return s[k];
+        case BlendFactor::OneMinusSrcColor:
+            return kFull - s[k];
+        case BlendFactor::SrcAlpha:
+            return s[kAlpha];
+        case BlendFactor::OneMinusSrcAlpha:
+            return kFull - s[kAlpha];
+        case BlendFactor::DstAlpha:
+            return d[kAlpha];
+        case BlendFactor::OneMinusDstAlpha:
+            return kFull - d[kAlpha];
+        case BlendFactor::DstColor:
+            return d[k];
+        case BlendFactor::OneMinusDstColor:
+            return kFull - d[k];
+        case BlendFactor::Zero:
+            break;
     }
     return 0;
 }
@@ -46,7 +56,8 @@ void blendOver(uint8_t* dst, const uint8_t* src, int count) {
         uint8_t* d = dst + start * kChannels;
         for (int i = 0; i < n; ++i) {
             const auto k = static_cast<uint8_t>(kFull - s[i * kChannels + kAlpha]);
-            for (int c = 0; c < kChannels; ++c) keep[i * kChannels + c] = k;
+            for (int c = 0; c < kChannels; ++c)
+                keep[i * kChannels + c] = k;
         }
         for (int j = 0; j < n * kChannels; ++j) {
             const auto t = static_cast<uint16_t>(d[j] * keep[j] + 128);
@@ -90,7 +101,9 @@ void blendAny(uint8_t* dst, const uint8_t* src, int count, BlendFunc func,
 
 }  // namespace
 
-void modulate(uint8_t* pixels, int count, Color4B factor) { modulateCopy(pixels, pixels, count, factor); }
+void modulate(uint8_t* pixels, int count, Color4B factor) {
+    modulateCopy(pixels, pixels, count, factor);
+}
 
 void modulateCopy(uint8_t* out, const uint8_t* in, int count, Color4B factor) {
     const uint32_t f[kChannels] = {factor.r, factor.g, factor.b, factor.a};
@@ -101,8 +114,7 @@ void modulateCopy(uint8_t* out, const uint8_t* in, int count, Color4B factor) {
     }
 }
 
-void blend(uint8_t* destination, const uint8_t* source, int count, BlendFunc func,
-           ColorMask mask) {
+void blend(uint8_t* destination, const uint8_t* source, int count, BlendFunc func, ColorMask mask) {
     using F = BlendFactor;
     if (mask == kColorMaskAll) {
         if (func == kBlendPremultiplied) return blendOver(destination, source, count);

@@ -15,7 +15,6 @@ void modulate(uint8_t* pixels, int count, Color4B factor);
 // out[i] = in[i]·factor/255 per channel.
 void modulateCopy(uint8_t* out, const uint8_t* in, int count, Color4B factor);
 // destination[i] = blend(source[i], destination[i]), writing only the masked channels.
-void blend(uint8_t* destination, const uint8_t* source, int count, BlendFunc func,
-           ColorMask mask);
+void blend(uint8_t* destination, const uint8_t* source, int count, BlendFunc func, ColorMask mask);
 
 }  // namespace engine::span

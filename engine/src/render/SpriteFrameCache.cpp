@@ -25,6 +25,8 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
     std::erase_if(frames_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
 }
 
-void SpriteFrameCache::removeAllSpriteFrames() { frames_.clear(); }
+void SpriteFrameCache::removeAllSpriteFrames() {
+    frames_.clear();
+}
 
 }  // namespace engine

@@ -4,9 +4,13 @@
 
 namespace engine {
 
-Texture* Texture::create(Image image) { return makeAutoreleased<Texture>(std::move(image)); }
+Texture* Texture::create(Image image) {
+    return makeAutoreleased<Texture>(std::move(image));
+}
 
-Texture* Texture::createBlank(int width, int height) { return create(Image(width, height)); }
+Texture* Texture::createBlank(int width, int height) {
+    return create(Image(width, height));
+}
 
 bool Texture::init(Image image) {
     image_ = std::move(image);

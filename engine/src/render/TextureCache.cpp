@@ -11,7 +11,9 @@ namespace {
 constexpr Color4B kMagenta{255, 0, 255, 255};
 constexpr std::size_t kBytesPerKilobyte = 1024;
 
-int printable(std::string_view text) { return static_cast<int>(text.size()); }
+int printable(std::string_view text) {
+    return static_cast<int>(text.size());
+}
 }  // namespace
 
 TextureCache& TextureCache::instance() {
@@ -25,7 +27,9 @@ Image TextureCache::magentaSquare() {
     return square;
 }
 
-void TextureCache::setStandInMaker(StandInMaker maker) { standIn_ = std::move(maker); }
+void TextureCache::setStandInMaker(StandInMaker maker) {
+    standIn_ = std::move(maker);
+}
 
 Image TextureCache::loadOrStandIn(std::string_view fileName) {
     std::string why;
@@ -64,7 +68,9 @@ void TextureCache::removeUnusedTextures() {
     std::erase_if(textures_, [](const auto& entry) { return entry.second->referenceCount() == 1; });
 }
 
-void TextureCache::removeAllTextures() { textures_.clear(); }
+void TextureCache::removeAllTextures() {
+    textures_.clear();
+}
 
 void TextureCache::removeTexture(const Texture* texture) {
     std::erase_if(textures_, [texture](const auto& entry) { return entry.second == texture; });
@@ -82,24 +88,25 @@ void TextureCache::reset() {
 
 std::size_t TextureCache::memoryBytes() const {
     std::size_t total = 0;
-    for (const auto& entry : textures_) total += entry.second->memoryBytes();
+    for (const auto& entry : textures_)
+        total += entry.second->memoryBytes();
     return total;
 }
 
 std::vector<std::string> TextureCache::keys() const {
     std::vector<std::string> result;
-    for (const auto& entry : textures_) result.push_back(entry.first);
+    for (const auto& entry : textures_)
+        result.push_back(entry.first);
     return result;
 }
 
 void TextureCache::logCachedTextures() const {
     for (const auto& [key, texture] : textures_) {
-        log("RENDER: texture \"%s\" %d x %d, %zu KB, %u references", key.c_str(),
-            texture->width(), texture->height(), texture->memoryBytes() / kBytesPerKilobyte,
+        log("RENDER: texture \"%s\" %d x %d, %zu KB, %u references", key.c_str(), texture->width(),
+            texture->height(), texture->memoryBytes() / kBytesPerKilobyte,
             texture->referenceCount());
     }
-    log("RENDER: %zu textures, %zu KB in all", textures_.size(),
-        memoryBytes() / kBytesPerKilobyte);
+    log("RENDER: %zu textures, %zu KB in all", textures_.size(), memoryBytes() / kBytesPerKilobyte);
 }
 
 }  // namespace engine

@@ -14,12 +14,18 @@ constexpr double kMaxTexel = 1 << 20;   // farther coordinates clamp anyway
 constexpr double kNearTexel = 1 << 14;  // runs within this fit 32-bit fixed point
 constexpr uint32_t kWeightOne = 256;    // bilinear weights in 1/256 of a texel
 constexpr uint32_t kRoundHalf = 1u << 15;
+// Rows first needs a buffer for the texels the run spans; steeper minifications sample
+// pixel by pixel instead.
+constexpr int kMaxRowsFirstStep = 4;
+constexpr int kMaxRowsFirstColumns = kMaxRowsFirstStep * 256 + 2;
 
 int64_t toFixed(double texel) {
     return std::llround(std::clamp(texel, -kMaxTexel, kMaxTexel) * static_cast<double>(kOne));
 }
 
-bool isNear(double texel) { return std::abs(texel) < kNearTexel; }
+bool isNear(double texel) {
+    return std::abs(texel) < kNearTexel;
+}
 
 }  // namespace
 
@@ -38,6 +44,9 @@ const uint8_t* TextureSampler::run(int x, double centreY, int n, uint8_t* out) c
         const auto narrow = [](int64_t v) { return static_cast<int32_t>(v); };
         if (s_.nearest) {
             nearestRun(narrow(s), narrow(t), narrow(ds), narrow(dt), n, out);
+        } else if (dt == 0 && std::abs(ds) <= kMaxRowsFirstStep * kOne &&
+                   n <= (kMaxRowsFirstColumns - 2) / kMaxRowsFirstStep) {
+            bilinearRowsFirst(narrow(s), narrow(t), narrow(ds), n, out);
         } else {
             bilinearRun(narrow(s), narrow(t), narrow(ds), narrow(dt), n, out);
         }
@@ -91,9 +100,41 @@ void TextureSampler::bilinearRun(I s, I t, I ds, I dt, int n, uint8_t* out) cons
         const uint32_t w00 = (kWeightOne - fx) * (kWeightOne - fy);
         uint8_t* o = out + i * kChannels;
         for (int k = 0; k < kChannels; ++k) {
-            const uint32_t sum = top[x0 + k] * w00 + top[x1 + k] * w10 + bottom[x0 + k] * w01 +
-                                 bottom[x1 + k] * w11;
+            const uint32_t sum =
+                top[x0 + k] * w00 + top[x1 + k] * w10 + bottom[x0 + k] * w01 + bottom[x1 + k] * w11;
             o[k] = static_cast<uint8_t>((sum + kRoundHalf) >> 16);
+        }
+    }
+}
+
+// An axis-aligned run reads two texture rows only: blend them into one row of 16-bit sums
+// (a plain loop the compiler vectorises), then interpolate along it. The same sums as the
+// pixel-by-pixel form, so the same results.
+void TextureSampler::bilinearRowsFirst(int32_t s, int32_t t, int32_t ds, int n,
+                                       uint8_t* out) const {
+    const PixelRect& r = s_.texels;
+    s -= static_cast<int32_t>(kHalf);
+    t -= static_cast<int32_t>(kHalf);
+    const int yi = t >> kFractionBits;
+    const auto fy = static_cast<uint32_t>((t >> 8) & 0xFF);
+    const int32_t sLast = s + ds * (n - 1);
+    const int first = std::clamp(std::min(s, sLast) >> kFractionBits, r.x0, r.x1 - 1);
+    const int last = std::clamp((std::max(s, sLast) >> kFractionBits) + 1, r.x0, r.x1 - 1);
+    const uint8_t* top = image_.row(std::clamp(yi, r.y0, r.y1 - 1)) + first * kChannels;
+    const uint8_t* bottom = image_.row(std::clamp(yi + 1, r.y0, r.y1 - 1)) + first * kChannels;
+    uint16_t sums[kMaxRowsFirstColumns * kChannels];
+    const int values = (last - first + 1) * kChannels;
+    for (int j = 0; j < values; ++j) {
+        sums[j] = static_cast<uint16_t>(top[j] * (kWeightOne - fy) + bottom[j] * fy);
+    }
+    for (int i = 0; i < n; ++i, s += ds) {
+        const int xi = s >> kFractionBits;
+        const auto fx = static_cast<uint32_t>((s >> 8) & 0xFF);
+        const uint16_t* left = sums + (std::clamp(xi, r.x0, r.x1 - 1) - first) * kChannels;
+        const uint16_t* right = sums + (std::clamp(xi + 1, r.x0, r.x1 - 1) - first) * kChannels;
+        for (int k = 0; k < kChannels; ++k) {
+            out[i * kChannels + k] = static_cast<uint8_t>(
+                (left[k] * (kWeightOne - fx) + right[k] * fx + kRoundHalf) >> 16);
         }
     }
 }

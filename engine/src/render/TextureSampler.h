@@ -25,6 +25,7 @@ private:
     void nearestRun(I s, I t, I ds, I dt, int n, uint8_t* out) const;
     template <class I>
     void bilinearRun(I s, I t, I ds, I dt, int n, uint8_t* out) const;
+    void bilinearRowsFirst(int32_t s, int32_t t, int32_t ds, int n, uint8_t* out) const;
 
     const TextureSampling& s_;
     const Image& image_;

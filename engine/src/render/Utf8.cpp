@@ -39,7 +39,8 @@ std::u32string decodeUtf8(std::string_view text) {
             valid = (next & 0xC0) == 0x80;
             code = (code << 6) | (next & 0x3Fu);
         }
-        valid = valid && code >= rule.lowest && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        valid =
+            valid && code >= rule.lowest && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
         if (!valid) {
             out.push_back(kReplacementCharacter);
             ++i;

@@ -4,8 +4,10 @@
 // thread the VM does not know, and detaching it again when the thread ends), and calls Java
 // methods by class name (with slashes), method name and JNI signature. A class or method the
 // host does not have makes the call a silent no-op, so a host without some feature still
-// runs the game. Every call is traced as "java CLASS.METHOD", with or without a VM, so the
-// desktop build shows what it would have called. Any thread may call.
+// runs the game; an exception the Java method throws is cleared and logged. A signature that
+// does not fit the arguments is refused with a log line before anything reaches the VM.
+// Every call is traced as "java CLASS.METHOD", with or without a VM, so the desktop build
+// shows what it would have called. Any thread may call.
 
 #include <jni.h>
 
@@ -53,18 +55,20 @@ private:
     T ref_ = nullptr;
 };
 
-// One argument of a Java call. Text goes over as a java.lang.String made for the call.
+// One argument of a Java call. Text goes over as a java.lang.String made for the call. The
+// constructors are implicit so a call reads {"5", 42, true}; text is held as a view, so
+// build the arguments in the call itself.
 class JavaArgument {
 public:
     enum class Kind { Text, Int, Boolean, Object };
 
-    JavaArgument(std::string_view text) : kind_(Kind::Text), text_(text) {}  // NOLINT: implicit
-    JavaArgument(const char* text) : JavaArgument(std::string_view(text)) {}  // NOLINT
-    JavaArgument(const std::string& text) : JavaArgument(std::string_view(text)) {}  // NOLINT
-    JavaArgument(jint value) : kind_(Kind::Int), int_(value) {}              // NOLINT
-    JavaArgument(bool value) : kind_(Kind::Boolean), bool_(value) {}         // NOLINT
-    JavaArgument(jobject object) : kind_(Kind::Object), object_(object) {}   // NOLINT
-    JavaArgument(std::nullptr_t) : kind_(Kind::Object) {}                    // NOLINT: null
+    JavaArgument(std::string_view text) : kind_(Kind::Text), text_(text) {}
+    JavaArgument(const char* text) : JavaArgument(std::string_view(text)) {}
+    JavaArgument(const std::string& text) : JavaArgument(std::string_view(text)) {}
+    JavaArgument(jint value) : kind_(Kind::Int), int_(value) {}
+    JavaArgument(bool value) : kind_(Kind::Boolean), bool_(value) {}
+    JavaArgument(jobject object) : kind_(Kind::Object), object_(object) {}
+    JavaArgument(std::nullptr_t) : kind_(Kind::Object) {}  // a null reference
 
     Kind kind() const { return kind_; }
     std::string_view text() const { return text_; }

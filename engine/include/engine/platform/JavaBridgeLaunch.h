@@ -26,9 +26,9 @@ public:
     // The renderer's surface is ready: launches the application the first time, afterwards
     // posts kComeToForeground for the next frame.
     static void surfaceReady(int width, int height);
-    static bool hasView();                // the first surface was taken
-    static Application* application();   // the launched application, or null
-    static void reset();                  // no view, no application (the factory stays)
+    static bool hasView();              // the first surface was taken
+    static Application* application();  // the launched application, or null
+    static void reset();                // no view, no application (the factory stays)
 };
 
 }  // namespace engine

@@ -51,8 +51,8 @@ public:
     std::string face;
     int size = 0;
     int lineHeight = 0;
-    int base = 0;  // from the top of a line to the baseline
-    int scaleW = 0, scaleH = 0;  // page size in pixels
+    int base = 0;                    // from the top of a line to the baseline
+    int scaleW = 0, scaleH = 0;      // page size in pixels
     std::vector<std::string> pages;  // page image file names by page id
     std::unordered_map<char32_t, BitmapGlyph> glyphs;
     std::unordered_map<uint64_t, int> kernings;  // kerningKey(first, second) to amount
@@ -63,7 +63,7 @@ public:
     [[nodiscard]] static std::optional<BitmapFont> readFile(const std::filesystem::path& path);
     [[nodiscard]] static std::optional<BitmapFont> load(std::string_view assetName);  // by name
 
-    const BitmapGlyph* glyph(char32_t code) const;  // null when the font lacks it
+    const BitmapGlyph* glyph(char32_t code) const;       // null when the font lacks it
     int kerning(char32_t first, char32_t second) const;  // 0 when the pair has none
     static uint64_t kerningKey(char32_t first, char32_t second) {
         return (uint64_t{first} << 32) | second;

@@ -17,7 +17,9 @@ constexpr uint32_t div255(uint32_t t) {
 }
 
 // round(x·y / 255) for channel values x and y.
-constexpr uint32_t mul255(uint32_t x, uint32_t y) { return div255(x * y); }
+constexpr uint32_t mul255(uint32_t x, uint32_t y) {
+    return div255(x * y);
+}
 
 // A straight-alpha colour turned premultiplied: each colour channel times alpha.
 constexpr Color4B premultiplied(Color4B c) {

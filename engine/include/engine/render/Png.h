@@ -19,9 +19,9 @@
 
 namespace engine {
 
-inline constexpr uint32_t kMaxPngSide = 8192;                   // pixels per side
-inline constexpr uint64_t kMaxPngPixels = 4096 * 4096;          // 64 MB of RGBA
-inline constexpr std::size_t kMaxPngChunkBytes = 8 << 20;       // one ancillary chunk
+inline constexpr uint32_t kMaxPngSide = 8192;              // pixels per side
+inline constexpr uint64_t kMaxPngPixels = 4096 * 4096;     // 64 MB of RGBA
+inline constexpr std::size_t kMaxPngChunkBytes = 8 << 20;  // one ancillary chunk
 inline constexpr std::size_t kMaxPngFileBytes = 64 << 20;
 
 struct DecodedImage {

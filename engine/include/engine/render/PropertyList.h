@@ -29,15 +29,18 @@ public:
         bool operator==(const Date&) const = default;
     };
 
-    PlistValue() = default;  // an empty dictionary
-    PlistValue(std::string text) : value_(std::move(text)) {}  // NOLINT: implicit by design
-    PlistValue(double real) : value_(real) {}                   // NOLINT
-    PlistValue(int64_t integer) : value_(integer) {}            // NOLINT
-    PlistValue(bool flag) : value_(flag) {}                     // NOLINT
-    PlistValue(Data bytes) : value_(std::move(bytes)) {}        // NOLINT
-    PlistValue(Date date) : value_(std::move(date)) {}          // NOLINT
-    PlistValue(Array items) : value_(std::move(items)) {}       // NOLINT
-    PlistValue(Dict entries) : value_(std::move(entries)) {}    // NOLINT
+    // Implicit by design, so trees can be written as literals. Defined below, once
+    // PlistEntry is complete.
+    PlistValue() = default;        // an empty dictionary
+    PlistValue(std::string text);  // NOLINT
+    PlistValue(const char* text);  // NOLINT: else a literal would turn into a bool
+    PlistValue(double real);       // NOLINT
+    PlistValue(int64_t integer);   // NOLINT
+    PlistValue(bool flag);         // NOLINT
+    PlistValue(Data bytes);        // NOLINT
+    PlistValue(Date date);         // NOLINT
+    PlistValue(Array items);       // NOLINT
+    PlistValue(Dict entries);      // NOLINT
 
     bool isString() const { return std::holds_alternative<std::string>(value_); }
     bool isReal() const { return std::holds_alternative<double>(value_); }
@@ -74,6 +77,16 @@ struct PlistEntry {
     PlistValue value;
     bool operator==(const PlistEntry&) const = default;
 };
+
+inline PlistValue::PlistValue(std::string text) : value_(std::move(text)) {}
+inline PlistValue::PlistValue(const char* text) : value_(std::string(text)) {}
+inline PlistValue::PlistValue(double real) : value_(real) {}
+inline PlistValue::PlistValue(int64_t integer) : value_(integer) {}
+inline PlistValue::PlistValue(bool flag) : value_(flag) {}
+inline PlistValue::PlistValue(Data bytes) : value_(std::move(bytes)) {}
+inline PlistValue::PlistValue(Date date) : value_(std::move(date)) {}
+inline PlistValue::PlistValue(Array items) : value_(std::move(items)) {}
+inline PlistValue::PlistValue(Dict entries) : value_(std::move(entries)) {}
 
 class PropertyList {
 public:

@@ -31,9 +31,7 @@ struct PixelRect {
         return {x0 > o.x0 ? x0 : o.x0, y0 > o.y0 ? y0 : o.y0, x1 < o.x1 ? x1 : o.x1,
                 y1 < o.y1 ? y1 : o.y1};
     }
-    static PixelRect of(const Image& image) {
-        return {0, 0, image.width(), image.height()};
-    }
+    static PixelRect of(const Image& image) { return {0, 0, image.width(), image.height()}; }
     constexpr bool operator==(const PixelRect&) const = default;
 };
 
@@ -77,8 +75,8 @@ struct TexelMapping {
 struct TextureSampling {
     const Image* texture = nullptr;
     TexelMapping mapping;
-    PixelRect texels;              // the texels sampling may read; edges clamp to it
-    bool nearest = false;          // nearest texel instead of bilinear
+    PixelRect texels;                    // the texels sampling may read; edges clamp to it
+    bool nearest = false;                // nearest texel instead of bilinear
     Color4B factor{255, 255, 255, 255};  // per-channel modulation (PixelMath::modulationFactor)
 };
 

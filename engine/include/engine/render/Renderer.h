@@ -28,10 +28,10 @@ namespace engine {
 // A rectangle of a texture drawn over a rectangle of a node.
 struct TexturedQuad {
     const Texture* texture = nullptr;
-    Rect textureRect;      // in texels, from the picture's top-left corner, y down
-    Rect area;             // where it lands, in node space (points, y up)
-    bool flipX = false;    // mirror the picture left to right inside the area
-    bool flipY = false;    // mirror it top to bottom
+    Rect textureRect;    // in texels, from the picture's top-left corner, y down
+    Rect area;           // where it lands, in node space (points, y up)
+    bool flipX = false;  // mirror the picture left to right inside the area
+    bool flipY = false;  // mirror it top to bottom
     Color3B color = kWhite;
     uint8_t opacity = 255;
     BlendFunc blend = kBlendPremultiplied;
@@ -48,28 +48,29 @@ public:
     virtual ~Renderer();
 
     // Frames.
-    virtual void beginScene();  // screen sized to the window and cleared; state reset
-    virtual void endScene();    // targets left pushed are popped, with a log line
-    Image& screen() { return screen_; }
+    virtual void beginScene();           // screen sized to the window and cleared; state reset
+    virtual void endScene();             // targets left pushed are popped, with a log line
+    Image& screen() { return screen_; }  // the screen frame buffer: present or snapshot it
     const Image& screen() const { return screen_; }
 
     // Targets. Drawing goes to the top target; the screen lies under them all.
-    void pushTarget(Texture* texture, float pixelsPerPoint);  // retained until popped
-    void pushTarget(Image& image, float pixelsPerPoint);      // must outlive the push
-    void popTarget();                                         // no effect on the screen
-    std::size_t pushedTargets() const { return targets_.size() - 1; }
-    Image& target() { return *targets_.back().image; }
-    float pixelsPerPoint() const { return targets_.back().scale; }
+    void pushTarget(Texture* texture, float pixelsPerPoint);           // retained until popped
+    void pushTarget(Image& image, float pixelsPerPoint);               // must outlive the push
+    void popTarget();                                                  // no effect on the screen
+    std::size_t pushedTargets() const { return targets_.size() - 1; }  // above the screen
+    Image& target() { return *targets_.back().image; }                 // where draws go now
+    float pixelsPerPoint() const { return targets_.back().scale; }     // of that target
 
     // State.
     void setColorMask(ColorMask mask) { mask_ = mask; }
     ColorMask colorMask() const { return mask_; }
     void setScissor(const Rect& worldRect);  // only pixels whose centres lie inside are drawn
-    void clearScissor();
+    void clearScissor();                     // the whole target again
     std::optional<PixelRect> scissorPixels() const { return targets_.back().scissor; }
     void clear(Color4B color);  // sets the target's pixels, within mask and scissor
 
-    // Drawing, with the node's node-to-world transform.
+    // Drawing, with the node's node-to-world transform. The texture is sampled at the
+    // nearest texel when it is aliased, bilinearly otherwise.
     void drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld);
     // Only the part of the quad inside the convex polygon (node space, either winding, at
     // most kMaxClipVertices corners): pie slices and bars of progress timers.
@@ -93,6 +94,7 @@ private:
                       std::span<const Point> clipPolygon);
 
     Image screen_;
+    Image nowhere_;  // the target of a push without a texture: empty, so nothing lands
     std::vector<Target> targets_;
     ColorMask mask_ = kColorMaskAll;
     uint64_t pixelsDrawn_ = 0;

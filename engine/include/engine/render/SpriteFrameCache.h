@@ -17,7 +17,7 @@ public:
     static SpriteFrameCache& instance();
 
     void addSpriteFrame(SpriteFrame* frame, std::string_view name);  // replaces that name's
-    SpriteFrame* spriteFrameByName(std::string_view name) const;      // null when unknown
+    SpriteFrame* spriteFrameByName(std::string_view name) const;     // null when unknown
     void removeSpriteFrameByName(std::string_view name);
     void removeUnusedSpriteFrames();  // those only the cache holds
     void removeAllSpriteFrames();

@@ -18,11 +18,11 @@ public:
     static Texture* createBlank(int width, int height);  // transparent black, autoreleased
     bool init(Image image);
 
-    int width() const { return image_.width(); }    // in pixels
+    int width() const { return image_.width(); }  // in pixels
     int height() const { return image_.height(); }
     Size sizeInPixels() const;
     const Image& image() const { return image_; }
-    Image& image() { return image_; }               // render textures draw here
+    Image& image() { return image_; }  // render textures draw here
     std::size_t memoryBytes() const { return image_.byteSize(); }
 
     // Aliased textures are sampled at the nearest texel (hard edges for masks); others

@@ -1,0 +1,87 @@
+#include "engine/scene/RenderTexture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/PixelMath.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+uint8_t toByte(float channel) {
+    return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
+}
+}  // namespace
+
+Renderer& RenderTexture::drawingRenderer() {
+    static Renderer renderer;
+    return renderer;
+}
+
+RenderTexture* RenderTexture::create(int widthPoints, int heightPoints) {
+    return makeAutoreleased<RenderTexture>(widthPoints, heightPoints);
+}
+
+bool RenderTexture::init(int widthPoints, int heightPoints) {
+    if (!Node::init()) return false;
+    if (widthPoints < 1 || heightPoints < 1 || widthPoints > kMaxSidePoints ||
+        heightPoints > kMaxSidePoints) {
+        log("SCENE: a render texture of %d x %d points cannot be made", widthPoints, heightPoints);
+        return false;
+    }
+    pixelsPerPoint_ = Director::instance().contentScale();
+    const auto pixels = [this](int points) {
+        return static_cast<int>(std::lround(static_cast<float>(points) * pixelsPerPoint_));
+    };
+    Texture* texture = Texture::createBlank(pixels(widthPoints), pixels(heightPoints));
+    if (texture->image().empty()) return false;  // the image refused the size, with a log line
+    sprite_ = Sprite::createWithTexture(texture);
+    // The sprite shows the texels at the render texture's size in points.
+    sprite_->setContentSize({static_cast<float>(widthPoints), static_cast<float>(heightPoints)});
+    setContentSize(sprite_->contentSize());
+    addChild(sprite_);
+    return true;
+}
+
+void RenderTexture::begin() {
+    drawingRenderer().pushTarget(texture(), pixelsPerPoint_);
+    ++openBegins_;
+}
+
+void RenderTexture::beginWithClear(Color4F color) {
+    begin();
+    drawingRenderer().clear(
+        premultiplied({toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)}));
+}
+
+void RenderTexture::end() {
+    if (openBegins_ == 0) {
+        log("SCENE: render texture end() without begin()");
+        return;
+    }
+    --openBegins_;
+    drawingRenderer().popTarget();
+}
+
+void RenderTexture::clear(Color4F color) {
+    beginWithClear(color);
+    end();
+}
+
+void RenderTexture::visitNode(Node* node) {
+    if (!node) return;
+    if (openBegins_ == 0) {
+        log("SCENE: render texture visitNode() outside begin() and end()");
+        return;
+    }
+    node->visit(drawingRenderer(), AffineTransform::identity());
+}
+
+void RenderTexture::setColorMask(ColorMask mask) { drawingRenderer().setColorMask(mask); }
+
+Image RenderTexture::makeImage() const { return texture()->image(); }
+
+}  // namespace engine
