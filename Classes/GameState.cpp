@@ -1,5 +1,7 @@
 #include "GameState.h"
 
+#include "ScaleMyView.h"
+
 int Character_Selected = 4;
 int sound_flag = 1;
 int Which_Page = 1;
@@ -24,4 +26,5 @@ void resetGameState() {
     checkwinsize = 100;
     I5_Height = 0;
     s = {0, 0};
+    ViewScale::reset();
 }

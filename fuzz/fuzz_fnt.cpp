@@ -8,6 +8,8 @@
 #include "engine/base/Log.h"
 #include "engine/render/BitmapFont.h"
 
+constexpr std::size_t kMaxText = 1024;  // longer texts only slow the search down
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogToStderr(false);
     return 0;
@@ -25,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     // The input doubles as the text, wrapped at a width taken from its first byte.
     const float width = size > 0 ? static_cast<float>(data[0] % 64) * 8 : 0;
-    const engine::BitmapTextLayout layout = font->layout(bytes.substr(0, 4096), width);
+    const engine::BitmapTextLayout layout = font->layout(bytes.substr(0, kMaxText), width);
     if (layout.lineCount < 1) __builtin_trap();
     for (const engine::GlyphQuad& quad : layout.quads) {
         if (quad.source.size.width <= 0 || quad.source.size.height <= 0) __builtin_trap();

@@ -22,12 +22,12 @@ public:
     // A new autoreleased array of first and the objects after it up to the first nullptr
     // (a trailing nullptr ends the list like a terminator); null when first is null.
     template <class... More>
-        requires kObjectList<More...>
+    requires kObjectList<More...>
     static ORPArray* setObjects(engine::Ref* first, More... more) {
         return fromList({first, static_cast<engine::Ref*>(more)...});
     }
 
-    void setObject(engine::Ref* object);          // append; the array retains it
+    void setObject(engine::Ref* object);  // append; the array retains it
     std::size_t fetchObjectCount() const;
     engine::Ref* fetchObject(std::size_t i) const;  // element i (0-based); null when out of range
 

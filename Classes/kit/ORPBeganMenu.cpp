@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "kit/ORPArray.h"
 
 namespace kitmenu {
 
@@ -26,9 +27,22 @@ std::vector<engine::MenuItem*> itemsUntilNull(engine::MenuItem* first,
     return result;
 }
 
+std::vector<engine::MenuItem*> itemsOfArray(ORPArray* array) {
+    std::vector<engine::MenuItem*> result;
+    if (!array) return result;
+    for (std::size_t i = 0; i < array->fetchObjectCount(); ++i) {
+        if (auto* item = dynamic_cast<engine::MenuItem*>(array->fetchObject(i))) {
+            result.push_back(item);
+        }
+    }
+    return result;
+}
+
 }  // namespace kitmenu
 
-ORPBeganMenu* ORPBeganMenu::create() { return kitmenu::makeMenu<ORPBeganMenu>({}); }
+ORPBeganMenu* ORPBeganMenu::create() {
+    return kitmenu::makeMenu<ORPBeganMenu>({});
+}
 
 ORPBeganMenu* ORPBeganMenu::createWithItems(engine::MenuItem* item,
                                             const std::vector<engine::MenuItem*>& list) {

@@ -17,23 +17,22 @@ class ORPButton : public engine::Menu {
 public:
     // Further items after the first: buttons or nullptr, never looked at.
     template <class... More>
-    static constexpr bool kItemList =
-        (std::is_convertible_v<More, const engine::MenuItem*> && ...);
+    static constexpr bool kItemList = (std::is_convertible_v<More, const engine::MenuItem*> && ...);
 
     // Factories; every one returns an autoreleased container (owned by parent when attached).
     template <class... More>
-        requires kItemList<More...>
+    requires kItemList<More...>
     static ORPButton* btnAdd(engine::MenuItem* item, engine::Node* parent, float x, float y,
                              More...) {
         return addPlaced(item, parent, x, y);
     }
     template <class... More>  // at the window centre
-        requires kItemList<More...>
+    requires kItemList<More...>
     static ORPButton* btnAdd(engine::MenuItem* item, engine::Node* parent, More...) {
         return addCentred(item, parent);
     }
     template <class... More>  // at the window centre
-        requires kItemList<More...>
+    requires kItemList<More...>
     static ORPButton* btnAdd(engine::Node* parent, engine::MenuItem* item, More...) {
         return addCentred(item, parent);
     }
@@ -69,7 +68,7 @@ public:
     void applyTouchEnabled(bool enabled);  // register with touch dispatch, or leave it
     bool fetchTouchEnable() const;
     void addObject(engine::Node* child);
-    float fetchWidth() const;   // content size, unscaled
+    float fetchWidth() const;  // content size, unscaled
     float fetchHeight() const;
     void applyReorder(engine::Node* child, int z);
     void alignItemsHorizontallyWithPadding(float padding);  // side by side around the origin

@@ -20,8 +20,8 @@ public:
     static ORPButtonImage* imageAdd(std::string_view normal, std::string_view selected,
                                     std::string_view disabled);
     template <class T, class C>
-    static ORPButtonImage* imageAdd(std::string_view normal, std::string_view selected,
-                                    T* target, Handler<C> callback);
+    static ORPButtonImage* imageAdd(std::string_view normal, std::string_view selected, T* target,
+                                    Handler<C> callback);
     template <class T, class C>
     static ORPButtonImage* imageAdd(std::string_view normal, std::string_view selected,
                                     std::string_view disabled, T* target, Handler<C> callback);
@@ -55,7 +55,7 @@ public:
     void applyEnabled(bool enabled);
     bool fetchEnable() const;
     void addObject(engine::Node* child);
-    float fetchWidth() const;   // content size, unscaled
+    float fetchWidth() const;  // content size, unscaled
     float fetchHeight() const;
     void applyReorder(engine::Node* child, int z);
 

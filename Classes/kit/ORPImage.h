@@ -48,7 +48,7 @@ public:
     void applyFlipY(bool flip);
     void imageChange(std::string_view file);  // new texture; size and rectangle stay
     void addObject(engine::Node* child);
-    float fetchWidth() const;   // content size, unscaled
+    float fetchWidth() const;  // content size, unscaled
     float fetchHeight() const;
     void applyReorder(engine::Node* child, int z);
 

@@ -8,8 +8,8 @@ class ORPMemoryManagement {
 public:
     ORPMemoryManagement() = delete;
 
-    static void releaseAllImageCatch();                        // drop every cached texture
-    static void releaseUnusedImageCatch();                     // drop those nobody else holds
+    static void releaseAllImageCatch();                           // drop every cached texture
+    static void releaseUnusedImageCatch();                        // drop those nobody else holds
     static void releaseImageCatchForName(std::string_view file);  // drop one file's texture
     static void fetchImageCatchMemory();  // log the cached textures and their memory
 };

@@ -10,7 +10,8 @@
 class ORPString : public engine::Ref {
 public:
     // Autoreleased string of the printf-style formatted text.
-    static ORPString* stringWithFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+    static ORPString* stringWithFormat(const char* format, ...)
+        __attribute__((format(printf, 1, 2)));
     static ORPString* string(std::string_view text);  // new, owned by the caller: release() it
 
     const std::string& fetchstring() const;

@@ -13,33 +13,33 @@ class ORPTimer {
 public:
     ORPTimer() = delete;
 
-    template <class T, class C>
+    template <class C>
     using Callback = void (C::*)(float);
 
     // Every frame.
     template <class T, class C>
-    static void ORPSchedule(T* target, Callback<T, C> callback) {
-        node(target)->schedule(callback);
+    static void ORPSchedule(T* target, Callback<C> callback) {
+        node(target, callback)->schedule(callback);
     }
     // Every interval seconds (0: every frame).
     template <class T, class C>
-    static void ORPSchedule(T* target, Callback<T, C> callback, float interval) {
-        node(target)->schedule(callback, interval);
+    static void ORPSchedule(T* target, Callback<C> callback, float interval) {
+        node(target, callback)->schedule(callback, interval);
     }
     // First after delay, then repeat more times every interval.
     template <class T, class C>
-    static void ORPSchedule(T* target, Callback<T, C> callback, float interval, uint32_t repeat,
+    static void ORPSchedule(T* target, Callback<C> callback, float interval, uint32_t repeat,
                             float delay) {
-        node(target)->schedule(callback, interval, repeat, delay);
+        node(target, callback)->schedule(callback, interval, repeat, delay);
     }
     // Once, after delay.
     template <class T, class C>
-    static void ORPScheduleOnce(T* target, Callback<T, C> callback, float delay) {
-        node(target)->scheduleOnce(callback, delay);
+    static void ORPScheduleOnce(T* target, Callback<C> callback, float delay) {
+        node(target, callback)->scheduleOnce(callback, delay);
     }
     template <class T, class C>
-    static void ORPUnschedule(T* target, Callback<T, C> callback) {
-        node(target)->unschedule(callback);
+    static void ORPUnschedule(T* target, Callback<C> callback) {
+        node(target, callback)->unschedule(callback);
     }
     static void ORPUnscheduleAllSelectors(engine::Node* target);     // every callback of target
     static void ORPPauseSchedulerAndActions(engine::Node* target);   // freeze callbacks, actions
@@ -49,9 +49,11 @@ public:
     static void ORPUpdate(engine::Node* target, float dt);  // call target->update(dt) now
 
 private:
-    template <class T>
-    static engine::Node* node(T* target) {
+    // The scheduler calls the member on the node itself, so C must be one of its classes.
+    template <class T, class C>
+    static engine::Node* node(T* target, Callback<C>) {
         static_assert(std::is_base_of_v<engine::Node, T>, "timers run on nodes");
+        static_assert(std::is_base_of_v<C, T>, "the callback is a member of the target");
         return target;
     }
 };

@@ -7,6 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -67,6 +69,8 @@ void Director::shutdown() {
     actionManager_.removeAllActions();
     scheduler_.unscheduleEverything();
     AutoreleasePool::instance().drain();
+    SpriteFrameCache::instance().removeAllSpriteFrames();
+    TextureCache::instance().reset();
 }
 
 // Window geometry.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <system_error>
+#include <unordered_map>
 
 #include "FileBytes.h"
 
@@ -102,6 +103,7 @@ PlistValue::Array arrayOf(const pugi::xml_node& node, int depth) {
 
 PlistValue::Dict dictOf(const pugi::xml_node& node, int depth) {
     PlistValue::Dict entries;
+    std::unordered_map<std::string, std::size_t> index;  // a large dict must not cost n²
     std::optional<std::string> key;
     for (const pugi::xml_node& child : node.children()) {
         if (child.type() != pugi::node_element) continue;
@@ -113,14 +115,11 @@ PlistValue::Dict dictOf(const pugi::xml_node& node, int depth) {
         if (!key) throw ReadError{std::string("<") + child.name() + "> without a key"};
         PlistValue value = valueOf(child, depth + 1);
         // A repeated key keeps its last value, as the writers of these files expect.
-        PlistEntry* existing = nullptr;
-        for (PlistEntry& entry : entries) {
-            if (entry.key == *key) existing = &entry;
-        }
-        if (existing) {
-            existing->value = std::move(value);
-        } else {
+        const auto [at, added] = index.try_emplace(*key, entries.size());
+        if (added) {
             entries.push_back({std::move(*key), std::move(value)});
+        } else {
+            entries[at->second].value = std::move(value);
         }
         key.reset();
     }

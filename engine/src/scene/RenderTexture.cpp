@@ -38,7 +38,11 @@ bool RenderTexture::init(int widthPoints, int heightPoints) {
     };
     Texture* texture = Texture::createBlank(pixels(widthPoints), pixels(heightPoints));
     if (texture->image().empty()) return false;  // the image refused the size, with a log line
+    // As render textures always have, the texture reads bottom row first, so a sprite made
+    // from it shows the content upright when flipped vertically: the game flips such sprites.
+    texture->setRowsFromBottom(true);
     sprite_ = Sprite::createWithTexture(texture);
+    sprite_->setFlipY(true);
     // The sprite shows the texels at the render texture's size in points.
     sprite_->setContentSize({static_cast<float>(widthPoints), static_cast<float>(heightPoints)});
     setContentSize(sprite_->contentSize());

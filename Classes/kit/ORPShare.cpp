@@ -1,0 +1,2 @@
+// The sharing classes are empty: nothing to define.
+#include "kit/ORPShare.h"
