@@ -8,8 +8,8 @@
 namespace {
 
 struct BackKeyScenes {
-    SceneFactory home = nullptr;
-    SceneFactory levelScreen = nullptr;
+    ScreenSceneFactory home = nullptr;
+    ScreenSceneFactory levelScreen = nullptr;
 };
 
 BackKeyScenes& scenes() {  // engine thread only
@@ -24,7 +24,7 @@ void tellTheHost() {
     engine::log("Back Key Click");
 }
 
-void goBackTo(SceneFactory factory, const char* what) {
+void goBackTo(ScreenSceneFactory factory, const char* what) {
     if (!factory) {
         engine::log("BACK: no %s scene is registered; the screen stays", what);
         return;
@@ -34,27 +34,28 @@ void goBackTo(SceneFactory factory, const char* what) {
 
 }  // namespace
 
-void setBackKeyScenes(SceneFactory home, SceneFactory levelScreen) {
+void setBackKeyScenes(ScreenSceneFactory home, ScreenSceneFactory levelScreen) {
     scenes() = {home, levelScreen};
 }
 
 void BackKey(BackKeyScreen screen) {
-    if (screen == BackKeyScreen::Splash) {
-        tellTheHost();
-        return;
-    }
-    engine::AudioEngine::instance().stopAllEffects();
+    auto& audio = engine::AudioEngine::instance();
     switch (screen) {
+        case BackKeyScreen::Splash:
+            tellTheHost();
+            return;
         case BackKeyScreen::Home:
+            audio.stopAllEffects();
             tellTheHost();
             return;
         case BackKeyScreen::LevelScreen:
+            audio.stopAllEffects();
             goBackTo(scenes().home, "home");
             return;
-        case BackKeyScreen::Splash:  // handled above
         case BackKeyScreen::Story:
         case BackKeyScreen::PlayArea:
         case BackKeyScreen::PaintView:
+            audio.stopAllEffects();
             goBackTo(scenes().levelScreen, "level screen");
             return;
     }

@@ -12,7 +12,7 @@
 
 enum class BackKeyScreen { Splash, Home, LevelScreen, Story, PlayArea, PaintView };
 
-using SceneFactory = engine::Scene* (*)();
+using ScreenSceneFactory = engine::Scene* (*)();
 
-void setBackKeyScenes(SceneFactory home, SceneFactory levelScreen);  // null: none yet
+void setBackKeyScenes(ScreenSceneFactory home, ScreenSceneFactory levelScreen);  // null: none yet
 void BackKey(BackKeyScreen screen);  // what the back key does on that screen

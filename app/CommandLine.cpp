@@ -41,6 +41,37 @@ std::string applyScale(RunOptions& options, std::string_view value) {
     return {};
 }
 
+bool isHostCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '-';
+}
+
+bool isBracketedAddressCharacter(char c) {
+    return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || (c >= '0' && c <= '9') || c == ':' ||
+           c == '.';
+}
+
+// HOST:PORT, a host name, an IPv4 address or a bracketed IPv6 address: the value becomes
+// the start of a URL, so nothing in it may add a path, a query or a user.
+bool isEndpointHost(std::string_view host) {
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') {
+        return std::all_of(host.begin() + 1, host.end() - 1, isBracketedAddressCharacter);
+    }
+    return !host.empty() && std::all_of(host.begin(), host.end(), isHostCharacter);
+}
+
+std::string applyEndpoint(RunOptions& options, std::string_view value) {
+    constexpr int64_t kMaxPort = 65535;
+    const size_t colon = value.rfind(':');
+    const auto port =
+        colon == std::string_view::npos ? std::nullopt : parseWholeNumber(value.substr(colon + 1));
+    if (!port || *port < 1 || *port > kMaxPort || !isEndpointHost(value.substr(0, colon))) {
+        return "HOST:PORT, a host name or address and a port from 1 to 65535";
+    }
+    options.analyticsEndpoint = std::string(value);
+    return {};
+}
+
 // Text values may not be empty: "--trace ''" would silently mean "stdout".
 template <std::string RunOptions::*field>
 std::string applyText(RunOptions& options, std::string_view value) {
@@ -49,8 +80,7 @@ std::string applyText(RunOptions& options, std::string_view value) {
     return {};
 }
 
-// The one table of options. Later options (analytics endpoint, app name, property id) are
-// rows here plus a field in RunOptions.
+// The one table of options: adding an option is a row here plus a field in RunOptions.
 const std::vector<OptionSpec>& optionTable() {
     static const std::vector<OptionSpec> table = {
         {"--headless", "", "", "",
@@ -74,6 +104,13 @@ const std::vector<OptionSpec>& optionTable() {
          applyText<&RunOptions::assetsDirectory>},
         {"--settings", "FILE", "", "the engine's", "the settings file to read and write",
          applyText<&RunOptions::settingsPath>},
+        {"--analytics-endpoint", "HOST:PORT", "", "none: hits are traced, never sent",
+         "the analytics server each screen's hit goes to", applyEndpoint},
+        {"--analytics-app-name", "NAME", "Zuvinoparlet", "",
+         "the app name the analytics hits carry", applyText<&RunOptions::analyticsAppName>},
+        {"--analytics-property-id", "ID", "UA-00000000-1", "",
+         "the analytics property the hits count under",
+         applyText<&RunOptions::analyticsPropertyId>},
         {"--help", "", "", "", "print this help and exit",
          [](RunOptions& o, std::string_view) {
              o.help = true;

@@ -1,6 +1,7 @@
 #pragma once
-// The seams through which the rest of the program plugs into the headless runner without
-// the runner knowing it: main() fills them before runFrontEnd(). Each one may stay empty.
+// The seams through which the rest of the program plugs into the front ends without them
+// knowing it: main() fills them before runFrontEnd(). Each one may stay empty. The window
+// front end uses beforeLaunch and state too; snapshot it draws itself.
 
 #include <functional>
 #include <string>

@@ -58,14 +58,9 @@ int exitCodeOf(const PlayResult& result) {
 }  // namespace
 
 int runHeadless(const RunOptions& options, const ApplicationFactory& factory) {
-    Script script;
-    if (!options.scriptPath.empty()) {
-        script = readScript(options.scriptPath);
-        if (!script.ok()) {
-            std::fprintf(stderr, "%s\n", script.error.c_str());
-            return kUsageExitCode;
-        }
-    }
+    const std::optional<Script> read = readRunScript(options.scriptPath);
+    if (!read) return kUsageExitCode;
+    const Script& script = *read;
     TraceFile trace;
     if (!trace.open(options.tracePath)) return kRunFailedExitCode;
     configureEngine(options);

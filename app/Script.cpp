@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -228,4 +229,14 @@ Script readScript(const std::filesystem::path& path) {
         return script;
     }
     return parseScript(text.view(), path.string());
+}
+
+std::optional<Script> readRunScript(const std::string& path) {
+    if (path.empty()) return Script{};
+    Script script = readScript(path);
+    if (!script.ok()) {
+        std::fprintf(stderr, "%s\n", script.error.c_str());
+        return std::nullopt;
+    }
+    return script;
 }

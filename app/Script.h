@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,3 +71,6 @@ struct Script {
 [[nodiscard]] Script parseScript(std::string_view text, std::string fileName);
 // Reads and parses the file at path.
 [[nodiscard]] Script readScript(const std::filesystem::path& path);
+// The script of a run: empty when no path is given; when the script is malformed, its
+// message goes to stderr and the result is nothing.
+[[nodiscard]] std::optional<Script> readRunScript(const std::string& path);

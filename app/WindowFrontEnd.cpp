@@ -236,14 +236,9 @@ private:
 }  // namespace
 
 int runWindow(const RunOptions& options, const ApplicationFactory& factory) {
-    Script script;
-    if (!options.scriptPath.empty()) {
-        script = readScript(options.scriptPath);
-        if (!script.ok()) {
-            std::fprintf(stderr, "%s\n", script.error.c_str());
-            return kUsageExitCode;
-        }
-    }
+    const std::optional<Script> read = readRunScript(options.scriptPath);
+    if (!read) return kUsageExitCode;
+    const Script& script = *read;
     if (!hasDisplay()) {
         std::fprintf(stderr,
                      "zuvinoparlet: no display to open a window on; to play a script without "
@@ -265,6 +260,7 @@ int runWindow(const RunOptions& options, const ApplicationFactory& factory) {
     engine::Assets::instance().setUserDirectory(options.assetsDirectory);
     engine::MessageBox::setPresenter(engine::MessageBox::sdlPresenter(window.window()));
 
+    if (headlessHooks().beforeLaunch) headlessHooks().beforeLaunch(options);
     std::unique_ptr<engine::Application> application = factory ? factory() : nullptr;
     int exitCode = 0;
     {

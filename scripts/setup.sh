@@ -10,7 +10,7 @@ packages=(
     libsdl2-dev libpng-dev zlib1g-dev libfreetype-dev libpugixml-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     libcurl4-openssl-dev openjdk-17-jdk-headless
-    fonts-dejavu-core xvfb xauth
+    fonts-dejavu-core fonts-droid-fallback xvfb xauth
 )
 
 missing=()

@@ -32,10 +32,10 @@ public:
     }
     void setTargetCallback(engine::Ref* receiver, Callback callback);
 
-    void gestureRecognized(engine::Ref* gesture);            // the target's callback, when set
+    void gestureRecognized(engine::Ref* gesture);             // the target's callback, when set
     bool isPositionBetweenBounds(engine::Point point) const;  // inside the watched area
     static float distanceBetweenPoints(engine::Point p1, engine::Point p2);  // Euclidean
-    static engine::TouchSet createSetWithTouch(engine::Touch* touch);       // just that touch
+    static engine::TouchSet createSetWithTouch(engine::Touch* touch);        // just that touch
     // Cancels these touches for every touch handler.
     void stopTouchesPropagation(const engine::TouchSet& touches, engine::Event* event);
 

@@ -42,7 +42,9 @@ bool MaskNode::initWithObject(engine::Node* object, engine::Sprite* mask) {
     return true;
 }
 
-void MaskNode::drawObject() { masked_->visitNode(object_.get()); }
+void MaskNode::drawObject() {
+    masked_->visitNode(object_.get());
+}
 
 void MaskNode::cut() {
     // Alpha-only writes with the erase blend multiply the alpha by one minus the mask's.
@@ -51,7 +53,9 @@ void MaskNode::cut() {
     masked_->setColorMask(engine::kColorMaskAll);
 }
 
-void MaskNode::mask() { maskWithClear(0, 0, 0, 0); }
+void MaskNode::mask() {
+    maskWithClear(0, 0, 0, 0);
+}
 
 void MaskNode::maskWithClear(float r, float g, float b, float a) {
     masked_->beginWithClear({r, g, b, a});
@@ -73,11 +77,15 @@ void MaskNode::reDrawMask() {
     masked_->end();
 }
 
-void MaskNode::setObject(engine::Node* object) { object_ = object; }
+void MaskNode::setObject(engine::Node* object) {
+    object_ = object;
+}
 
 void MaskNode::setMask(engine::Sprite* mask) {
     mask_ = mask;
     if (mask_) mask_->setBlendFunc(engine::kBlendErase);
 }
 
-void MaskNode::setMasked(engine::RenderTexture* masked) { masked_ = masked; }
+void MaskNode::setMasked(engine::RenderTexture* masked) {
+    masked_ = masked;
+}

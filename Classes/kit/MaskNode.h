@@ -17,7 +17,7 @@ public:
     static MaskNode* createMaskForObject(engine::Node* object, engine::Sprite* mask);
     bool initWithObject(engine::Node* object, engine::Sprite* mask);
 
-    void mask();                                     // redraw from a transparent texture
+    void mask();                                             // redraw from a transparent texture
     void maskWithClear(float r, float g, float b, float a);  // redraw from this colour
     void maskWithoutClear();  // draw the object over the last result, then cut again
     void reDrawMask();        // cut again where the mask is now; the object is not redrawn

@@ -8,6 +8,7 @@
 // take the items type-checked: the list ends at its last item or at the first nullptr.
 
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 #include <utility>
 #include <vector>

@@ -27,7 +27,7 @@ public:
         return fromList({first, static_cast<engine::Ref*>(more)...});
     }
 
-    void setObject(engine::Ref* object);  // append; the array retains it
+    void setObject(engine::Ref* object);  // append and retain; nullptr is ignored
     std::size_t fetchObjectCount() const;
     engine::Ref* fetchObject(std::size_t i) const;  // element i (0-based); null when out of range
 

@@ -8,6 +8,7 @@
 // The animated transitions are not built yet: a valid kind replaces the scene at once and
 // logs that it did; a kind outside the enumeration changes nothing.
 
+#include <string>
 #include <string_view>
 
 #include "engine/scene/Scene.h"

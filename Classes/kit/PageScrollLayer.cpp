@@ -45,8 +45,7 @@ bool PageScrollLayer::init(const std::vector<engine::Layer*>& pages, int offset,
 }
 
 void PageScrollLayer::registerTouches() {
-    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority,
-                                                                        false);
+    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority, false);
 }
 
 void PageScrollLayer::onEnter() {
@@ -111,7 +110,9 @@ void PageScrollLayer::moveToPreviousPage() {
     currentPage_ -= 1;
 }
 
-void PageScrollLayer::SetTouchOff(bool off) { dragEnabled_ = !off; }
+void PageScrollLayer::SetTouchOff(bool off) {
+    dragEnabled_ = !off;
+}
 
 void PageScrollLayer::Page_CHeck(float) {
     // The step is the window width, not the page distance: with an offset only page 1

@@ -24,10 +24,10 @@ public:
     using engine::Layer::init;
     bool init(const std::vector<engine::Layer*>& pages, int offset, engine::Rect rect);
 
-    void moveToPage(int page);   // settle with page at the left edge; it becomes current
-    void moveToNextPage();       // settle one page further to the left
-    void moveToPreviousPage();   // settle one page back to the right
-    void SetTouchOff(bool off);  // true freezes the row where it is; false lets it drag
+    void moveToPage(int page);      // settle with page at the left edge; it becomes current
+    void moveToNextPage();          // settle one page further to the left
+    void moveToPreviousPage();      // settle one page back to the right
+    void SetTouchOff(bool off);     // true freezes the row where it is; false lets it drag
     void Page_CHeck(float dt = 0);  // per frame: Which_Page from a row at rest
 
     int currentPage() const { return currentPage_; }

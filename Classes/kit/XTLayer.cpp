@@ -44,9 +44,8 @@ void XTLayer::xtSwipeGesture(XTTouchDirection, float, float) {}
 int32_t XTLayer::millisecondNow() {
     const engine::TimeOfDay now = engine::Director::instance().timeOfDay();
     // Unsigned arithmetic wraps by definition; the reading is only ever subtracted.
-    const uint32_t ms =
-        static_cast<uint32_t>(now.seconds * kMillisecondsPerSecond) +
-        static_cast<uint32_t>(now.microseconds / kMicrosecondsPerMillisecond);
+    const uint32_t ms = static_cast<uint32_t>(now.seconds * kMillisecondsPerSecond) +
+                        static_cast<uint32_t>(now.microseconds / kMicrosecondsPerMillisecond);
     return static_cast<int32_t>(ms);
 }
 

@@ -27,10 +27,10 @@ enum XTTouchDirection : int32_t {
 
 class XTLayer : public engine::Layer {
 public:
-    static constexpr float kSwipeMinPercent = 30.0f;    // of the window width or height
-    static constexpr float kSwipeMaxTime = 500.0f;      // ms, exclusive
-    static constexpr float kLongTapMinTime = 2000.0f;   // ms, inclusive
-    static constexpr float kDoubleTapWindow = 250.0f;   // ms after the first short touch
+    static constexpr float kSwipeMinPercent = 30.0f;   // of the window width or height
+    static constexpr float kSwipeMaxTime = 500.0f;     // ms, exclusive
+    static constexpr float kLongTapMinTime = 2000.0f;  // ms, inclusive
+    static constexpr float kDoubleTapWindow = 250.0f;  // ms after the first short touch
 
     XTLayer() = default;
 

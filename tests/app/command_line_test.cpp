@@ -56,6 +56,18 @@ TEST(CommandLine, EveryOptionLandsInItsField) {
     EXPECT_EQ(o.settingsPath, "s.xml");
 }
 
+TEST(CommandLine, AnalyticsEndpointsAreHostAndPortOnly) {
+    for (const char* endpoint : {"127.0.0.1:9", "[::1]:8080", "collect.example.org:65535"}) {
+        const auto parsed = parse({"--analytics-endpoint", endpoint});
+        ASSERT_TRUE(parsed.ok()) << endpoint << ": " << parsed.error;
+        EXPECT_EQ(parsed.options.analyticsEndpoint, endpoint);
+    }
+    const auto defaults = parse({});
+    EXPECT_TRUE(defaults.options.analyticsEndpoint.empty()) << "nothing is sent unless configured";
+    EXPECT_FALSE(defaults.options.analyticsAppName.empty());
+    EXPECT_FALSE(defaults.options.analyticsPropertyId.empty());
+}
+
 TEST(CommandLine, NumbersAtTheEdgesOfTheirRanges) {
     EXPECT_EQ(parse({"--seed", "4294967295"}).options.seed, 4294967295u);
     EXPECT_EQ(parse({"--scale", "8"}).options.scale, 8.0f);
@@ -101,6 +113,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCommandLine{{"--scale", "9"}, "--scale \"9\""},
                     BadCommandLine{{"--scale", "2x"}, "--scale \"2x\""},
                     BadCommandLine{{"--trace", ""}, "--trace \"\""},
+                    // The endpoint starts a URL: only a host and a port may come in.
+                    BadCommandLine{{"--analytics-endpoint", "evil.com/x?:80"}, "--analytics-endpoint"},
+                    BadCommandLine{{"--analytics-endpoint", "user@host:80"}, "--analytics-endpoint"},
+                    BadCommandLine{{"--analytics-endpoint", "host:0"}, "--analytics-endpoint"},
+                    BadCommandLine{{"--analytics-endpoint", "host:70000"}, "--analytics-endpoint"},
+                    BadCommandLine{{"--analytics-endpoint", ":80"}, "--analytics-endpoint"},
+                    BadCommandLine{{"--analytics-endpoint", "host"}, "--analytics-endpoint"},
                     // An error after --help still counts: the command line was wrong.
                     BadCommandLine{{"--help", "--bogus"}, "unknown option"}));
 

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,9 @@ using engine::TouchPhase;
 constexpr int kDecisionFrames = 15;  // 0.25 s
 constexpr int kLongTapFrames = 120;  // 2 s
 
-std::string at(Point p) { return engine::formatText("%g,%g", p.x, p.y); }
+std::string at(Point p) {
+    return engine::formatText("%g,%g", p.x, p.y);
+}
 
 // Writes every notification to a list, in the order they come.
 class GestureLog : public XTLayer {
@@ -99,9 +103,12 @@ struct SwipeCase {
     const char* name;
     Point from;
     Point to;
-    int held;                      // frames from touch-down to touch-up
+    int held;                          // frames from touch-down to touch-up
     std::optional<std::string> swipe;  // what is reported, if anything
 };
+void PrintTo(const SwipeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SwipeTest : public GestureLayerTest, public ::testing::WithParamInterface<SwipeCase> {};
 
@@ -128,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         SwipeCase{"LongDiagonalWithEqualTravel", {0, 0}, {200, 200}, 10, std::nullopt},
         SwipeCase{"FarButFiveHundredMilliseconds", {10, 200}, {300, 200}, 30, std::nullopt},
         SwipeCase{"FarAndQuick", {10, 200}, {300, 200}, 2, "swipe 0 290"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(GestureLayerTest, SwipeSpeedIsPointsPerMillisecondAndComesBeforeTheEnd) {
     press({300, 200}, {10, 200}, 12);
@@ -201,6 +208,9 @@ struct SeriesCase {
     int touches;
     std::vector<std::string> gestures;
 };
+void PrintTo(const SeriesCase& c, std::ostream* os) {
+    *os << c.touches << " touches";
+}
 
 class TapSeriesTest : public GestureLayerTest, public ::testing::WithParamInterface<SeriesCase> {};
 
@@ -219,8 +229,7 @@ TEST_P(TapSeriesTest, ShortTouchesWithinTheWindowAreCountedTogether) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, TapSeriesTest,
                          ::testing::Values(SeriesCase{1, {"tap 10,20"}},
-                                           SeriesCase{2, {"double 20,20"}},
-                                           SeriesCase{3, {}}));
+                                           SeriesCase{2, {"double 20,20"}}, SeriesCase{3, {}}));
 
 TEST_F(GestureLayerTest, TouchesAfterTheDecisionStartANewSeries) {
     press({10, 10}, {10, 10}, 1);
@@ -250,6 +259,7 @@ TEST_F(GestureLayerTest, OnlyTheFirstTouchOfASetDecidesButTheWholeSetPassesThrou
     const std::vector<std::string> expected{"began 10,200", "set began 2", "swipe 0 290",
                                             "ended 300,200", "set ended 2"};
     EXPECT_EQ(layer->events, expected);
+    EXPECT_TRUE(std::isinf(layer->lastSpeed)) << "down and up in the same millisecond";
     EXPECT_EQ(XTLayer::xtAllTouchextromSet(both).size(), 2u);
     EXPECT_EQ(XTLayer::xtAllTouchextromSet(both)[1]->id(), 2);
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "GameState.h"
@@ -16,9 +17,11 @@ namespace {
 using engine::Point;
 using engine::TouchPhase;
 
-constexpr int kSlideInFrames = 31;  // 0.5 s, and the check that sees the row at rest
-constexpr int kSettleFrames = 20;   // 0.3 s of settling, with room to spare
-constexpr float kFingerY = 100;     // inside the drag rectangle
+// The slide takes 0.5 s after its first step; the check runs before the actions of a frame,
+// so it sees the row at rest one frame later.
+constexpr int kSlideInFrames = 32;
+constexpr int kSettleFrames = 20;  // 0.3 s of settling, with room to spare
+constexpr float kFingerY = 100;    // inside the drag rectangle
 const engine::Rect kDragArea{0, 0, 320, 200};
 
 class PageScrollTest : public enginetest::EngineTest {
@@ -35,7 +38,8 @@ protected:
 
     PageScrollLayer* makePager(int pages, int offset = 0) {
         std::vector<engine::Layer*> layers;
-        for (int i = 0; i < pages; ++i) layers.push_back(engine::Layer::create());
+        for (int i = 0; i < pages; ++i)
+            layers.push_back(engine::Layer::create());
         PageScrollLayer* pager = PageScrollLayer::create(layers, offset, kDragArea);
         scene->addChild(pager);
         frames(kSlideInFrames);
@@ -88,6 +92,9 @@ struct FlickCase {
     float travel;  // signed: negative is leftwards, towards the next page
     int expectedPage;
 };
+void PrintTo(const FlickCase& c, std::ostream* os) {
+    *os << "page " << c.startPage << ", travel " << c.travel;
+}
 
 class PageFlickTest : public PageScrollTest, public ::testing::WithParamInterface<FlickCase> {};
 
@@ -104,12 +111,11 @@ TEST_P(PageFlickTest, TurnsOnlyPastAThirdAndWithinThePages) {
 
 INSTANTIATE_TEST_SUITE_P(
     ThresholdAndEnds, PageFlickTest,
-    ::testing::Values(FlickCase{2, -106, 2},   // exactly a third (320 / 3 = 106): stays
-                      FlickCase{2, -107, 3},   // one point more: next page
-                      FlickCase{2, 106, 2},    // the same to the right
-                      FlickCase{2, 107, 1},
-                      FlickCase{3, -150, 3},   // last page: settles back
-                      FlickCase{1, 150, 1},    // first page: settles back
+    ::testing::Values(FlickCase{2, -106, 2},  // exactly a third (320 / 3 = 106): stays
+                      FlickCase{2, -107, 3},  // one point more: next page
+                      FlickCase{2, 106, 2},   // the same to the right
+                      FlickCase{2, 107, 1}, FlickCase{3, -150, 3},  // last page: settles back
+                      FlickCase{1, 150, 1},                         // first page: settles back
                       FlickCase{1, -150, 2}));
 
 TEST_F(PageScrollTest, RowFollowsTheFingerOnlyInsideTheRectangle) {
@@ -192,10 +198,12 @@ TEST_F(PageScrollTest, WhichPageChangesOnlyAtRestOnAWholeWindowStep) {
 TEST_F(PageScrollTest, WithAnOffsetOnlyPageOneIsEverRecognised) {
     PageScrollLayer* pager = makePager(3, 20);
     EXPECT_EQ(Which_Page, 1);
-    Which_Page = 5;
     settleOn(pager, 2);
     EXPECT_EQ(pager->position(), Point(-300, 0));
+    Which_Page = 5;  // a value no page of this row can give
+    frames(1);
     settleOn(pager, 3);
+    EXPECT_EQ(pager->position(), Point(-600, 0));
     EXPECT_EQ(Which_Page, 5);
     settleOn(pager, 1);
     EXPECT_EQ(Which_Page, 1);

@@ -59,6 +59,12 @@ void trace(std::string_view kind, std::string_view text) { Trace::instance().wri
 std::string formatText(const char* format, ...) {
     va_list args;
     va_start(args, format);
+    std::string text = formatTextV(format, args);
+    va_end(args);
+    return text;
+}
+
+std::string formatTextV(const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     const int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -68,7 +74,6 @@ std::string formatText(const char* format, ...) {
         text.resize(static_cast<size_t>(length));
         std::vsnprintf(text.data(), text.size() + 1, format, args);
     }
-    va_end(args);
     return text;
 }
 

@@ -44,8 +44,12 @@ constexpr std::array<ShapeWord, 12> kShapeWords{{
     {"font", StandInShape::Font},
 }};
 
-bool isControl(unsigned char c) { return c < 0x20 || c == 0x7F; }
-bool isPrintableAscii(unsigned char c) { return c >= 0x20 && c < 0x7F; }
+bool isControl(unsigned char c) {
+    return c < 0x20 || c == 0x7F;
+}
+bool isPrintableAscii(unsigned char c) {
+    return c >= 0x20 && c < 0x7F;
+}
 
 // A field as it may appear in a log line: bounded, and with unprintable bytes replaced, so
 // a broken file cannot put control characters into the trace.
@@ -116,7 +120,9 @@ struct LineReading {
     std::string why;
 };
 
-LineReading refuse(std::string why) { return {std::nullopt, std::move(why)}; }
+LineReading refuse(std::string why) {
+    return {std::nullopt, std::move(why)};
+}
 
 std::string checkName(std::string_view name) {
     if (name.empty()) return "the name is empty";

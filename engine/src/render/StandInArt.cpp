@@ -24,8 +24,8 @@ constexpr int kStarPoints = 5;
 constexpr float kCrossBarShare = 1.0f / 3;  // thickness of a cross's bars, of each side
 constexpr int kMaxLabelScale = 4;
 constexpr int kMaxLabelLines = 3;
-constexpr int kLabelMargin = 4;  // pixels kept free between the label and its box
-constexpr int kLineGap = 2;      // font pixels between label lines
+constexpr int kLabelMargin = 4;    // pixels kept free between the label and its box
+constexpr int kLineGap = 2;        // font pixels between label lines
 constexpr float kLightFill = 140;  // fills brighter than this get a dark label
 constexpr Color4B kDarkLabel{30, 30, 30, 255};
 constexpr Color4B kLightLabel{255, 255, 255, 255};
@@ -39,7 +39,9 @@ struct Vec {
     float y = 0;
 };
 
-float length(float x, float y) { return std::sqrt(x * x + y * y); }
+float length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 // Signed distance from a point to an axis-aligned box with rounded corners (radius 0 for a
 // sharp box), negative inside.
@@ -51,15 +53,14 @@ float roundBoxDistance(Vec p, Vec centre, Vec half, float radius) {
 }
 
 float polygonDistance(Vec p, const std::vector<Vec>& corners) {
-    float nearest = (p.x - corners[0].x) * (p.x - corners[0].x) +
-                    (p.y - corners[0].y) * (p.y - corners[0].y);
+    float nearest =
+        (p.x - corners[0].x) * (p.x - corners[0].x) + (p.y - corners[0].y) * (p.y - corners[0].y);
     bool inside = false;
     for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
         const Vec a = corners[i], b = corners[j];
         const Vec edge{b.x - a.x, b.y - a.y}, toP{p.x - a.x, p.y - a.y};
-        const float along =
-            std::clamp((toP.x * edge.x + toP.y * edge.y) / (edge.x * edge.x + edge.y * edge.y),
-                       0.0f, 1.0f);
+        const float along = std::clamp(
+            (toP.x * edge.x + toP.y * edge.y) / (edge.x * edge.x + edge.y * edge.y), 0.0f, 1.0f);
         const float dx = toP.x - edge.x * along, dy = toP.y - edge.y * along;
         nearest = std::min(nearest, dx * dx + dy * dy);
         if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + edge.x * toP.y / edge.y) inside = !inside;
@@ -89,12 +90,14 @@ public:
     float distance(Vec p) const {
         const Vec centre{w_ / 2, h_ / 2}, half{w_ / 2, h_ / 2};
         switch (shape_) {
-            case StandInShape::Rect: return roundBoxDistance(p, centre, half, 0);
+            case StandInShape::Rect:
+                return roundBoxDistance(p, centre, half, 0);
             case StandInShape::RoundRect:
                 return roundBoxDistance(p, centre, half, kCornerShare * std::min(w_, h_));
             case StandInShape::Circle:
                 return length(p.x - centre.x, p.y - centre.y) - std::min(w_, h_) / 2;
-            case StandInShape::Ellipse: return ellipseDistance(p);
+            case StandInShape::Ellipse:
+                return ellipseDistance(p);
             case StandInShape::Cross: {
                 const Vec wide{half.x, half.y * kCrossBarShare};
                 const Vec tall{half.x * kCrossBarShare, half.y};
@@ -102,9 +105,12 @@ public:
                                 roundBoxDistance(p, centre, tall, 0));
             }
             case StandInShape::Triangle:
-            case StandInShape::Star: return polygonDistance(p, corners_);
-            case StandInShape::Heart: return heartDistance(p);
-            default: return 1;  // nothing is inside
+            case StandInShape::Star:
+                return polygonDistance(p, corners_);
+            case StandInShape::Heart:
+                return heartDistance(p);
+            default:
+                return 1;  // nothing is inside
         }
     }
 
@@ -152,7 +158,8 @@ private:
             high = {std::max(high.x, v.x), std::max(high.y, v.y)};
         }
         const float sx = w_ / (high.x - low.x), sy = h_ / (high.y - low.y);
-        for (const Vec& v : unit) corners_.push_back({(v.x - low.x) * sx, (v.y - low.y) * sy});
+        for (const Vec& v : unit)
+            corners_.push_back({(v.x - low.x) * sx, (v.y - low.y) * sy});
         starCentre_ = {-low.x * sx, -low.y * sy};
     }
 
@@ -163,24 +170,28 @@ private:
     Vec starCentre_;
 };
 
-uint8_t toByte(float value) { return static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f); }
+uint8_t toByte(float value) {
+    return static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f);
+}
 
 void fillShape(Image& image, const ManifestEntry& entry) {
     const ShapeField field(entry.shape, entry.width, entry.height);
     const float alpha = entry.colour.a / 255.0f;
     const std::array<float, 3> fill{static_cast<float>(entry.colour.r),
-                                    static_cast<float>(entry.colour.g), static_cast<float>(entry.colour.b)};
+                                    static_cast<float>(entry.colour.g),
+                                    static_cast<float>(entry.colour.b)};
     for (int y = 0; y < image.height(); ++y) {
         uint8_t* out = image.row(y);
         for (int x = 0; x < image.width(); ++x, out += Image::kBytesPerPixel) {
-            const float d = field.distance({static_cast<float>(x) + 0.5f,
-                                            static_cast<float>(y) + 0.5f});
+            const float d =
+                field.distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
             const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
             if (cover <= 0) continue;
             const float inner = std::clamp(0.5f - (d + kOutlineWidth), 0.0f, 1.0f);
             // Premultiplied: the outline and the fill share the alpha, split by coverage.
             const float shade = (cover - inner) * kOutlineShade + inner;
-            for (int c = 0; c < 3; ++c) out[c] = toByte(fill[c] * shade * alpha);
+            for (int c = 0; c < 3; ++c)
+                out[c] = toByte(fill[c] * shade * alpha);
             out[3] = toByte(255 * cover * alpha);
         }
     }
@@ -198,26 +209,31 @@ Box labelBox(const ManifestEntry& entry) {
     };
     constexpr float kRoundInset = 0.35f;  // an inscribed rectangle of a circle, nearly
     switch (entry.shape) {
-        case StandInShape::Ellipse: return around({w / 2, h / 2}, w * kRoundInset, h * kRoundInset);
+        case StandInShape::Ellipse:
+            return around({w / 2, h / 2}, w * kRoundInset, h * kRoundInset);
         case StandInShape::Circle: {
             const float r = std::min(w, h) * kRoundInset;
             return around({w / 2, h / 2}, r, r);
         }
-        case StandInShape::Triangle: return {w * 0.25f, h * 0.06f, w * 0.75f, h * 0.45f};
+        case StandInShape::Triangle:
+            return {w * 0.25f, h * 0.06f, w * 0.75f, h * 0.45f};
         case StandInShape::Star: {
             const Vec c = ShapeField(entry.shape, entry.width, entry.height).starCentre();
             return around(c, w * 0.18f, h * 0.18f);
         }
-        case StandInShape::Heart: return {w * 0.2f, h * 0.18f, w * 0.8f, h * 0.6f};
-        case StandInShape::Cross: return {0, h / 3, w, h * 2 / 3};
-        default: return {0, 0, w, h};
+        case StandInShape::Heart:
+            return {w * 0.2f, h * 0.18f, w * 0.8f, h * 0.6f};
+        case StandInShape::Cross:
+            return {0, h / 3, w, h * 2 / 3};
+        default:
+            return {0, 0, w, h};
     }
 }
 
 // The words of the label spread over at most `count` lines of about equal length.
 std::vector<std::string> wrap(std::string_view text, int count) {
-    const std::size_t target = (text.size() + static_cast<std::size_t>(count) - 1) /
-                               static_cast<std::size_t>(count);
+    const std::size_t target =
+        (text.size() + static_cast<std::size_t>(count) - 1) / static_cast<std::size_t>(count);
     std::vector<std::string> lines(1);
     std::size_t start = 0;
     while (start < text.size()) {
@@ -247,11 +263,14 @@ LabelLayout layOutLabel(std::string_view label, const Box& box) {
         std::vector<std::string> lines = wrap(label, count);
         if (static_cast<int>(lines.size()) > count) continue;
         int widest = 0;
-        for (const std::string& line : lines) widest = std::max(widest, pixelfont::textWidth(line));
+        for (const std::string& line : lines)
+            widest = std::max(widest, pixelfont::textWidth(line));
+        if (widest == 0) return best;  // blanks only: nothing to draw
         const int rows = static_cast<int>(lines.size());
         const int tall = rows * pixelfont::kGlyphHeight + (rows - 1) * kLineGap;
-        const int scale = std::min({kMaxLabelScale, static_cast<int>(boxW / static_cast<float>(widest)),
-                                    static_cast<int>(boxH / static_cast<float>(tall))});
+        const int scale =
+            std::min({kMaxLabelScale, static_cast<int>(boxW / static_cast<float>(widest)),
+                      static_cast<int>(boxH / static_cast<float>(tall))});
         if (scale > best.scale) best = {std::move(lines), scale};
     }
     return best;
@@ -308,8 +327,8 @@ struct StandInSource {
             if (!entry) {
                 log("RENDER: \"%.*s\" has no line in the manifest", length, name.data());
             } else {
-                log("RENDER: \"%.*s\" is a %s in the manifest, not a picture", length,
-                    name.data(), std::string(AssetManifest::shapeName(entry->shape)).c_str());
+                log("RENDER: \"%.*s\" is a %s in the manifest, not a picture", length, name.data(),
+                    std::string(AssetManifest::shapeName(entry->shape)).c_str());
             }
         }
         return TextureCache::magentaSquare();
@@ -327,7 +346,9 @@ Image drawStandIn(const ManifestEntry& entry) {
     return image;
 }
 
-void installStandInArt() { installStandInArt(AssetManifest::loadFromPack()); }
+void installStandInArt() {
+    installStandInArt(AssetManifest::loadFromPack());
+}
 
 void installStandInArt(AssetManifest manifest) {
     auto source = std::make_shared<StandInSource>();

@@ -4,6 +4,7 @@
 // writes it to a file, the window front end can print it, tests capture it. Writes may
 // come from any thread; lines never interleave.
 
+#include <cstdarg>
 #include <cstdio>
 #include <functional>
 #include <mutex>
@@ -36,5 +37,6 @@ private:
 void trace(std::string_view kind, std::string_view text);
 // printf-style text for trace().
 std::string formatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatTextV(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 }  // namespace engine

@@ -62,7 +62,7 @@ public:
     Dict* dict() { return std::get_if<Dict>(&value_); }
 
     const PlistValue* find(std::string_view key) const;  // a dictionary's value, or null
-    // A real or an integer as a number; a string holding a whole number in C syntax too,
+    // A real or an integer as a number; a string that holds nothing but a number too,
     // since some editors store numbers as strings. Nothing for any other kind.
     std::optional<double> number() const;
 
