@@ -13,6 +13,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Assets.h"
+#include "engine/render/StandInArt.h"
 #include "engine/render/Renderer.h"
 
 namespace {
@@ -27,6 +28,7 @@ void configureEngine(const RunOptions& options) {
     director.setFrameSize({kWindowPoints.width * scale, kWindowPoints.height * scale});
     engine::Random::instance().seed(options.seed);
     engine::Assets::instance().setUserDirectory(options.assetsDirectory);
+    engine::installStandInArt();
 }
 
 // Owns the application for one run. The director goes first so no scene outlives the

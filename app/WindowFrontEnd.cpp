@@ -24,6 +24,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Assets.h"
+#include "engine/render/StandInArt.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/render/Renderer.h"
 
@@ -258,6 +259,7 @@ int runWindow(const RunOptions& options, const ApplicationFactory& factory) {
     director.setRenderer(&renderer);
     engine::Random::instance().seed(options.seed);
     engine::Assets::instance().setUserDirectory(options.assetsDirectory);
+    engine::installStandInArt();
     engine::MessageBox::setPresenter(engine::MessageBox::sdlPresenter(window.window()));
 
     if (headlessHooks().beforeLaunch) headlessHooks().beforeLaunch(options);

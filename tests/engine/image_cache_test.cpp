@@ -46,6 +46,8 @@ class TextureCacheTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        // The cache's own behaviour, without the pack's stand-in pictures.
+        TextureCache::instance().setStandInMaker(nullptr);
         directory = std::filesystem::temp_directory_path() /
                     ("zuv_texture_cache_" + std::to_string(getpid()));
         std::filesystem::create_directories(directory);

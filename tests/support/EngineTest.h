@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
+#include "engine/render/StandInArt.h"
 #include "engine/scene/Scene.h"
 
 namespace enginetest {
@@ -20,6 +21,9 @@ class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::reset();
+        // Missing art is drawn from the pack's manifest, at the sizes the game lays out with.
+        static const bool standIns = (engine::installStandInArt(), true);
+        (void)standIns;
         engine::setLogToStderr(false);
         engine::Trace::instance().startCapture();
     }

@@ -21,6 +21,7 @@ constexpr float kOutlineShade = 0.55f;    // the outline's colour is the fill's 
 constexpr float kCornerShare = 0.2f;      // corner radius of a roundrect, of its short side
 constexpr float kStarInnerRatio = 0.45f;  // inner corners of a star, of its outer radius
 constexpr int kStarPoints = 5;
+constexpr int kTileSide = 16;               // pixels
 constexpr float kCrossBarShare = 1.0f / 3;  // thickness of a cross's bars, of each side
 constexpr int kMaxLabelScale = 4;
 constexpr int kMaxLabelLines = 3;
@@ -114,6 +115,20 @@ public:
         }
     }
 
+    // A distance that never overstates how far a point is from the edge and changes by at
+    // most one per pixel moved, so a whole tile can be judged from its centre.
+    float safeDistance(Vec p) const {
+        const float shorter = std::min(w_, h_) / 2;
+        switch (shape_) {
+            case StandInShape::Ellipse:
+                return (length((p.x - w_ / 2) / (w_ / 2), (p.y - h_ / 2) / (h_ / 2)) - 1) * shorter;
+            case StandInShape::Heart:
+                return unitHeartAt(p) * std::min(w_ / (2 * kHeartHalfWidth), h_ / kHeartHeight);
+            default:
+                return distance(p);
+        }
+    }
+
     Vec starCentre() const { return starCentre_; }
 
 private:
@@ -174,25 +189,48 @@ uint8_t toByte(float value) {
     return static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f) + 0.5f);
 }
 
+// The look of one pixel from its distance to the edge, premultiplied: the outline and the
+// fill share the alpha, split by coverage.
+void shadePixel(uint8_t* out, float d, const std::array<float, 3>& fill, float alpha) {
+    const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
+    if (cover <= 0) return;
+    const float inner = std::clamp(0.5f - (d + kOutlineWidth), 0.0f, 1.0f);
+    const float shade = (cover - inner) * kOutlineShade + inner;
+    for (int c = 0; c < 3; ++c)
+        out[c] = toByte(fill[c] * shade * alpha);
+    out[3] = toByte(255 * cover * alpha);
+}
+
+// Tiles wholly inside the fill or wholly outside the shape are done without looking at each
+// pixel: a full-screen background then costs little more than filling memory.
 void fillShape(Image& image, const ManifestEntry& entry) {
     const ShapeField field(entry.shape, entry.width, entry.height);
-    const float alpha = entry.colour.a / 255.0f;
+    const float alpha = static_cast<float>(entry.colour.a) / 255.0f;
     const std::array<float, 3> fill{static_cast<float>(entry.colour.r),
                                     static_cast<float>(entry.colour.g),
                                     static_cast<float>(entry.colour.b)};
-    for (int y = 0; y < image.height(); ++y) {
-        uint8_t* out = image.row(y);
-        for (int x = 0; x < image.width(); ++x, out += Image::kBytesPerPixel) {
-            const float d =
-                field.distance({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-            const float cover = std::clamp(0.5f - d, 0.0f, 1.0f);
-            if (cover <= 0) continue;
-            const float inner = std::clamp(0.5f - (d + kOutlineWidth), 0.0f, 1.0f);
-            // Premultiplied: the outline and the fill share the alpha, split by coverage.
-            const float shade = (cover - inner) * kOutlineShade + inner;
-            for (int c = 0; c < 3; ++c)
-                out[c] = toByte(fill[c] * shade * alpha);
-            out[3] = toByte(255 * cover * alpha);
+    const std::array<uint8_t, 4> solid{toByte(fill[0] * alpha), toByte(fill[1] * alpha),
+                                       toByte(fill[2] * alpha), toByte(255 * alpha)};
+    constexpr float kTileReach = kTileSide * 0.7072f + 0.5f;  // centre to farthest pixel edge
+    for (int top = 0; top < image.height(); top += kTileSide) {
+        for (int left = 0; left < image.width(); left += kTileSide) {
+            const int right = std::min(left + kTileSide, image.width());
+            const int bottom = std::min(top + kTileSide, image.height());
+            const float centre = field.safeDistance(
+                {static_cast<float>(left + right) / 2, static_cast<float>(top + bottom) / 2});
+            if (centre > kTileReach) continue;
+            const bool solidTile = centre < -(kTileReach + kOutlineWidth);
+            for (int y = top; y < bottom; ++y) {
+                uint8_t* out = image.row(y) + left * Image::kBytesPerPixel;
+                for (int x = left; x < right; ++x, out += Image::kBytesPerPixel) {
+                    if (solidTile) {
+                        std::copy(solid.begin(), solid.end(), out);
+                        continue;
+                    }
+                    const Vec p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                    shadePixel(out, field.distance(p), fill, alpha);
+                }
+            }
         }
     }
 }

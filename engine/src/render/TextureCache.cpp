@@ -40,7 +40,10 @@ Image TextureCache::loadOrStandIn(std::string_view fileName) {
     } else {
         return std::move(*decoded.image);
     }
-    if (reported_.insert(std::string(fileName)).second) {
+    // A missing file is expected with the stand-in pack: the stand-in maker speaks for the
+    // names it cannot draw. A file that is there but broken is always reported.
+    const bool missing = why == "not found";
+    if ((!missing || !standIn_) && reported_.insert(std::string(fileName)).second) {
         log("RENDER: cannot load \"%.*s\": %s", printable(fileName), fileName.data(), why.c_str());
     }
     return standIn_ ? standIn_(fileName) : magentaSquare();
@@ -80,10 +83,10 @@ void TextureCache::removeTextureForKey(std::string_view key) {
     if (auto found = textures_.find(key); found != textures_.end()) textures_.erase(found);
 }
 
+// The stand-in maker is configuration, not state: it stays.
 void TextureCache::reset() {
     textures_.clear();
     reported_.clear();
-    standIn_ = nullptr;
 }
 
 std::size_t TextureCache::memoryBytes() const {

@@ -38,7 +38,8 @@ public:
     void removeAllTextures();
     void removeTexture(const Texture* texture);
     void removeTextureForKey(std::string_view key);
-    // Everything, including which names were already reported (tests, engine reset).
+    // Every texture and which names were already reported (tests, engine reset); the
+    // stand-in maker stays.
     void reset();
 
     std::size_t count() const { return textures_.size(); }
