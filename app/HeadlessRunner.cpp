@@ -13,8 +13,8 @@
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Assets.h"
-#include "engine/render/StandInArt.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StandInArt.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void configureEngine(const RunOptions& options) {
 // Owns the application for one run. The director goes first so no scene outlives the
 // application that made it, then the application, and LeakSanitizer finds nothing.
 class Session {
-  public:
+public:
     explicit Session(std::unique_ptr<engine::Application> application)
         : application_(std::move(application)) {}
     Session(const Session&) = delete;
@@ -45,7 +45,7 @@ class Session {
     }
     engine::Application* application() const { return application_.get(); }
 
-  private:
+private:
     std::unique_ptr<engine::Application> application_;
 };
 

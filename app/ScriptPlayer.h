@@ -29,7 +29,7 @@ struct PlayResult {
 engine::Point designToView(DesignPoint point);
 
 class ScriptPlayer {
-  public:
+public:
     // One frame of the front end; false when the run must stop (the window was closed).
     using FrameRunner = std::function<bool()>;
 
@@ -39,7 +39,7 @@ class ScriptPlayer {
 
     [[nodiscard]] PlayResult play(const Script& script);
 
-  private:
+private:
     void runFrames(int64_t count);
     void touch(engine::TouchPhase phase, int id, DesignPoint at);
     void touchEvent(const ScriptCommand& command);

@@ -8,7 +8,7 @@
 #include <string>
 
 class TraceFile {
-  public:
+public:
     TraceFile() = default;
     TraceFile(const TraceFile&) = delete;
     TraceFile& operator=(const TraceFile&) = delete;
@@ -18,7 +18,7 @@ class TraceFile {
     // is false); false, with a message on stderr, when it cannot.
     [[nodiscard]] bool open(const std::string& path, bool standardOutputWhenEmpty = true);
 
-  private:
+private:
     struct Closer {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };

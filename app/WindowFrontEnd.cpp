@@ -24,9 +24,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/platform/Assets.h"
-#include "engine/render/StandInArt.h"
 #include "engine/platform/MessageBox.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/StandInArt.h"
 
 namespace {
 
@@ -61,8 +61,8 @@ public:
         if (!renderer_) return fail("cannot create the window's renderer");
         // On a high-DPI display the drawable has more pixels than the window has points.
         SDL_GetRendererOutputSize(renderer_, &pixelsWide_, &pixelsHigh_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                     SDL_TEXTUREACCESS_STREAMING, pixelsWide_, pixelsHigh_);
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     pixelsWide_, pixelsHigh_);
         if (!texture_) return fail("cannot create the frame texture");
         SDL_GetWindowSize(window_, &windowWide_, &windowHigh_);
         return true;
@@ -133,12 +133,15 @@ private:
                 return false;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+                if (event.button.which == SDL_TOUCH_MOUSEID ||
+                    event.button.button != SDL_BUTTON_LEFT)
+                    break;
                 mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
-                director.queueTouch(mouseDown_ ? engine::TouchPhase::Began : engine::TouchPhase::Ended,
-                                    kMouseTouchId,
-                                    window_.toView(static_cast<float>(event.button.x),
-                                                   static_cast<float>(event.button.y)));
+                director.queueTouch(
+                    mouseDown_ ? engine::TouchPhase::Began : engine::TouchPhase::Ended,
+                    kMouseTouchId,
+                    window_.toView(static_cast<float>(event.button.x),
+                                   static_cast<float>(event.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
@@ -152,8 +155,8 @@ private:
                 finger(event.tfinger, event.type);
                 break;
             case SDL_KEYDOWN:
-                if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE ||
-                                              event.key.keysym.sym == SDLK_AC_BACK)) {
+                if (event.key.repeat == 0 &&
+                    (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) {
                     director.queueBackKey();
                 }
                 break;
@@ -184,8 +187,10 @@ private:
     void windowEvent(uint8_t kind) {
         engine::Application* application = engine::Application::current();
         if (!application) return;
-        const bool leaving = kind == SDL_WINDOWEVENT_FOCUS_LOST || kind == SDL_WINDOWEVENT_MINIMIZED;
-        const bool returning = kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_RESTORED;
+        const bool leaving =
+            kind == SDL_WINDOWEVENT_FOCUS_LOST || kind == SDL_WINDOWEVENT_MINIMIZED;
+        const bool returning =
+            kind == SDL_WINDOWEVENT_FOCUS_GAINED || kind == SDL_WINDOWEVENT_RESTORED;
         if (leaving && !inBackground_) {
             inBackground_ = true;
             engine::trace("app", "background");
@@ -214,7 +219,8 @@ public:
     bool frame() {
         if (!input_.pump()) return false;
         const auto now = Clock::now();
-        const double dt = std::min(std::chrono::duration<double>(now - last_).count(), kLongestFrame);
+        const double dt =
+            std::min(std::chrono::duration<double>(now - last_).count(), kLongestFrame);
         last_ = now;
         auto& director = engine::Director::instance();
         director.step(dt);
@@ -247,7 +253,8 @@ int runWindow(const RunOptions& options, const ApplicationFactory& factory) {
         return kRunFailedExitCode;
     }
     TraceFile trace;
-    if (!trace.open(options.tracePath, /*standardOutputWhenEmpty=*/false)) return kRunFailedExitCode;
+    if (!trace.open(options.tracePath, /*standardOutputWhenEmpty=*/false))
+        return kRunFailedExitCode;
     SdlWindow window;
     if (!window.open(options.scale.value_or(kWindowContentScale))) return kRunFailedExitCode;
 
@@ -279,7 +286,8 @@ int runWindow(const RunOptions& options, const ApplicationFactory& factory) {
             hooks.snapshot = [&renderer](const std::string& path) {
                 return writeSnapshot(renderer.screen(), path);
             };
-            const PlayResult played = ScriptPlayer(hooks, [&loop] { return loop.frame(); }).play(script);
+            const PlayResult played =
+                ScriptPlayer(hooks, [&loop] { return loop.frame(); }).play(script);
             if (played.end == PlayEnd::Failed) {
                 std::fprintf(stderr, "%s\n", played.error.c_str());
                 exitCode = kUsageExitCode;

@@ -8,6 +8,7 @@ seconds=${FUZZ_SECONDS:-5}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 shopt -s nullglob
+ran=0
 for target in build/fuzz/fuzz/fuzz_*; do
     [ -x "$target" ] || continue
     name=$(basename "$target")
@@ -18,4 +19,6 @@ for target in build/fuzz/fuzz/fuzz_*; do
     "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" >"$corpus.log" 2>&1 ||
         { cat "$corpus.log"; echo "fuzz: $name failed" >&2; exit 1; }
     rm -rf "$corpus" "$corpus.log"
+    ran=$((ran + 1))
 done
+echo "fuzz: $ran passed, 0 failed"

@@ -96,32 +96,33 @@ TEST_P(MalformedCommandLine, ExitsWithTwoAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommandLine, MalformedCommandLine,
-    testing::Values(BadCommandLine{{"--bogus"}, "unknown option \"--bogus\""},
-                    BadCommandLine{{"-h"}, "unknown option \"-h\""},
-                    BadCommandLine{{"stray"}, "unexpected argument \"stray\""},
-                    BadCommandLine{{"--headless", "--seed"}, "--seed needs a value N"},
-                    BadCommandLine{{"--script"}, "--script needs a value FILE"},
-                    BadCommandLine{{"--seed", "-1"}, "--seed \"-1\""},
-                    BadCommandLine{{"--seed", "4294967296"}, "--seed \"4294967296\""},
-                    BadCommandLine{{"--seed", "12x"}, "--seed \"12x\""},
-                    BadCommandLine{{"--seed", " 12"}, "--seed \" 12\""},
-                    BadCommandLine{{"--seed", "1.0"}, "--seed \"1.0\""},
-                    BadCommandLine{{"--scale", "0"}, "--scale \"0\""},
-                    BadCommandLine{{"--scale", "-2"}, "--scale \"-2\""},
-                    BadCommandLine{{"--scale", "nan"}, "--scale \"nan\""},
-                    BadCommandLine{{"--scale", "inf"}, "--scale \"inf\""},
-                    BadCommandLine{{"--scale", "9"}, "--scale \"9\""},
-                    BadCommandLine{{"--scale", "2x"}, "--scale \"2x\""},
-                    BadCommandLine{{"--trace", ""}, "--trace \"\""},
-                    // The endpoint starts a URL: only a host and a port may come in.
-                    BadCommandLine{{"--analytics-endpoint", "evil.com/x?:80"}, "--analytics-endpoint"},
-                    BadCommandLine{{"--analytics-endpoint", "user@host:80"}, "--analytics-endpoint"},
-                    BadCommandLine{{"--analytics-endpoint", "host:0"}, "--analytics-endpoint"},
-                    BadCommandLine{{"--analytics-endpoint", "host:70000"}, "--analytics-endpoint"},
-                    BadCommandLine{{"--analytics-endpoint", ":80"}, "--analytics-endpoint"},
-                    BadCommandLine{{"--analytics-endpoint", "host"}, "--analytics-endpoint"},
-                    // An error after --help still counts: the command line was wrong.
-                    BadCommandLine{{"--help", "--bogus"}, "unknown option"}));
+    testing::Values(
+        BadCommandLine{{"--bogus"}, "unknown option \"--bogus\""},
+        BadCommandLine{{"-h"}, "unknown option \"-h\""},
+        BadCommandLine{{"stray"}, "unexpected argument \"stray\""},
+        BadCommandLine{{"--headless", "--seed"}, "--seed needs a value N"},
+        BadCommandLine{{"--script"}, "--script needs a value FILE"},
+        BadCommandLine{{"--seed", "-1"}, "--seed \"-1\""},
+        BadCommandLine{{"--seed", "4294967296"}, "--seed \"4294967296\""},
+        BadCommandLine{{"--seed", "12x"}, "--seed \"12x\""},
+        BadCommandLine{{"--seed", " 12"}, "--seed \" 12\""},
+        BadCommandLine{{"--seed", "1.0"}, "--seed \"1.0\""},
+        BadCommandLine{{"--scale", "0"}, "--scale \"0\""},
+        BadCommandLine{{"--scale", "-2"}, "--scale \"-2\""},
+        BadCommandLine{{"--scale", "nan"}, "--scale \"nan\""},
+        BadCommandLine{{"--scale", "inf"}, "--scale \"inf\""},
+        BadCommandLine{{"--scale", "9"}, "--scale \"9\""},
+        BadCommandLine{{"--scale", "2x"}, "--scale \"2x\""},
+        BadCommandLine{{"--trace", ""}, "--trace \"\""},
+        // The endpoint starts a URL: only a host and a port may come in.
+        BadCommandLine{{"--analytics-endpoint", "evil.com/x?:80"}, "--analytics-endpoint"},
+        BadCommandLine{{"--analytics-endpoint", "user@host:80"}, "--analytics-endpoint"},
+        BadCommandLine{{"--analytics-endpoint", "host:0"}, "--analytics-endpoint"},
+        BadCommandLine{{"--analytics-endpoint", "host:70000"}, "--analytics-endpoint"},
+        BadCommandLine{{"--analytics-endpoint", ":80"}, "--analytics-endpoint"},
+        BadCommandLine{{"--analytics-endpoint", "host"}, "--analytics-endpoint"},
+        // An error after --help still counts: the command line was wrong.
+        BadCommandLine{{"--help", "--bogus"}, "unknown option"}));
 
 TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
     testing::internal::CaptureStdout();

@@ -14,7 +14,6 @@
 
 #include "HeadlessHooks.h"
 #include "HeadlessRunner.h"
-#include "engine/render/Png.h"
 #include "ScriptPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -22,6 +21,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"
 #include "engine/platform/NativeEntryPoints.h"
+#include "engine/render/Png.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 
@@ -48,7 +48,7 @@ struct Recording {
 Recording recording;
 
 class RecordingLayer : public engine::Layer {
-  public:
+public:
     bool init() override {
         if (!Layer::init()) return false;
         setTouchEnabled(true);
@@ -75,7 +75,7 @@ class RecordingLayer : public engine::Layer {
         Director::instance().pushScene(top);
     }
 
-  private:
+private:
     void note(TouchPhase phase, const engine::TouchSet& touches) {
         for (const auto& touch : touches) {
             recording.touches.push_back(
@@ -85,7 +85,7 @@ class RecordingLayer : public engine::Layer {
 };
 
 class RecordingApp : public engine::Application {
-  public:
+public:
     bool applicationDidFinishLaunching() override {
         ++recording.launches;
         recording.firstRandom = engine::Random::instance().next();
@@ -109,7 +109,7 @@ class RecordingApp : public engine::Application {
 };
 
 class HeadlessRunner : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         recording = {};
         engine::setLogToStderr(false);

@@ -25,7 +25,7 @@ int ticksSeen = 0;
 // A straight move that reports when it arrives; the harness keeps its own so its traces
 // do not change with the engine's action library.
 class ArrivingMove : public engine::IntervalAction {
-  public:
+public:
     static ArrivingMove* create(float duration, engine::Point to, std::function<void()> arrived) {
         return engine::makeAutoreleased<ArrivingMove>(duration, to, std::move(arrived));
     }
@@ -43,7 +43,7 @@ class ArrivingMove : public engine::IntervalAction {
         if (t >= 1 && arrived_) std::exchange(arrived_, nullptr)();
     }
 
-  private:
+private:
     engine::Point from_, to_;
     std::function<void()> arrived_;
 };
@@ -57,7 +57,7 @@ void logTouches(const char* phase, const engine::TouchSet& touches) {
 }
 
 class SecondLayer : public engine::Layer {
-  public:
+public:
     bool init() override {
         if (!Layer::init()) return false;
         setKeyEventsEnabled(true);
@@ -75,7 +75,7 @@ class SecondLayer : public engine::Layer {
 };
 
 class FirstLayer : public engine::Layer {
-  public:
+public:
     bool init() override {
         if (!Layer::init()) return false;
         setTouchEnabled(true);
@@ -112,7 +112,7 @@ class FirstLayer : public engine::Layer {
         engine::Director::instance().replaceScene(second);
     }
 
-  private:
+private:
     void tick(float) {
         ++ticksSeen;
         engine::log("TEST: tick %d", ticksSeen);

@@ -9,7 +9,7 @@
 #include "engine/core/Application.h"
 
 class TestApp : public engine::Application {
-  public:
+public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

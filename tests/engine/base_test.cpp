@@ -63,7 +63,8 @@ TEST_F(RefLifetime, RefPtrCopiesMovesAndSelfAssignment) {
     RefPtr<Counted> c = std::move(b);
     EXPECT_FALSE(b);
     EXPECT_EQ(a->referenceCount(), 2u);
-    c = c;  // must not drop the only other reference
+    RefPtr<Counted>& same = c;
+    c = same;  // assigning a handle to itself must not drop its reference
     c = a.get();
     EXPECT_EQ(a->referenceCount(), 2u);
     a.reset();
@@ -89,12 +90,12 @@ TEST(Geometry, RectContainsAndIntersectsCountEdges) {
         Point p;
         bool inside;
     };
-    for (const Case& c : {Case{{10, 20}, true}, Case{{40, 60}, true}, Case{{25, 40}, true},
-                          Case{{9.99f, 30}, false}, Case{{40.01f, 30}, false},
-                          Case{{20, 60.01f}, false}}) {
+    for (const Case& c :
+         {Case{{10, 20}, true}, Case{{40, 60}, true}, Case{{25, 40}, true},
+          Case{{9.99f, 30}, false}, Case{{40.01f, 30}, false}, Case{{20, 60.01f}, false}}) {
         EXPECT_EQ(r.contains(c.p), c.inside) << c.p.x << "," << c.p.y;
     }
-    EXPECT_TRUE(r.intersects({40, 60, 5, 5}));   // corner to corner
+    EXPECT_TRUE(r.intersects({40, 60, 5, 5}));  // corner to corner
     EXPECT_FALSE(r.intersects({41, 20, 5, 5}));
     EXPECT_EQ(r.unionWith({0, 0, 5, 5}), Rect(0, 0, 40, 60));
 }
@@ -119,12 +120,14 @@ TEST(Geometry, RotationIsClockwiseAndInverseUndoes) {
 
 TEST(VirtualClockTime, WholeFramesReadExactly) {
     VirtualClock clock;
-    for (int i = 0; i < 30; ++i) clock.advance(1.0 / 60);
+    for (int i = 0; i < 30; ++i)
+        clock.advance(1.0 / 60);
     EXPECT_EQ(clock.now(), 0.5);
     const TimeOfDay half = timeOfDay(clock);
     EXPECT_EQ(half.seconds, 0);
     EXPECT_EQ(half.microseconds, 500000);
-    for (int i = 0; i < 90; ++i) clock.advance(1.0 / 60);
+    for (int i = 0; i < 90; ++i)
+        clock.advance(1.0 / 60);
     EXPECT_EQ(clock.now(), 2.0);
     clock.advance(0.25);
     EXPECT_EQ(clock.now(), 2.25);

@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "support/EngineTest.h"
 
 namespace {
 using namespace engine;
@@ -91,8 +91,8 @@ TEST_F(DirectorTest, PushKeepsTheSceneBeneathAndPopReleasesTheTop) {
     EXPECT_EQ(director().sceneStack().size(), 2u);
     director().popScene();
     frames(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"enter base", "exit base", "enter over", "exit over",
-                                                "enter base", "release over"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"enter base", "exit base", "enter over",
+                                                "exit over", "enter base", "release over"}));
     EXPECT_EQ(traced("scene"), (std::vector<std::string>{"run base", "push over", "pop base"}));
 }
 
@@ -104,7 +104,8 @@ TEST_F(DirectorTest, PopToRootReleasesEverySceneAboveTheBottom) {
     events.clear();
     director().popToRootScene();
     frames(1);
-    EXPECT_EQ(events, (std::vector<std::string>{"release one", "exit two", "enter root", "release two"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"release one", "exit two", "enter root", "release two"}));
     EXPECT_EQ(director().sceneStack().size(), 1u);
 }
 
@@ -113,8 +114,8 @@ TEST_F(DirectorTest, SceneReplacedFromItsOwnCallbackLivesUntilTheCallbackEnds) {
     scene->scheduleOnce(&TestScene::replaceFromTimer, 0.1f);
     director().runWithScene(scene);
     frames(8);
-    EXPECT_EQ(events, (std::vector<std::string>{"enter first", "after replace in first", "exit first",
-                                                "enter next", "release first"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"enter first", "after replace in first",
+                                                "exit first", "enter next", "release first"}));
 }
 
 TEST_F(DirectorTest, PauseStopsTimersButNotInputOrDrawing) {
@@ -172,7 +173,8 @@ TEST_F(ThreadsDirector, PostedWorkRunsOnTheEngineThreadInOrder) {
             }
         });
     }
-    for (auto& thread : threads) thread.join();
+    for (auto& thread : threads)
+        thread.join();
     EXPECT_TRUE(order.empty());  // nothing runs until the next frame
     frames(1);
     ASSERT_EQ(order.size(), 200u);

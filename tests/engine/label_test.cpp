@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/EngineTest.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Label.h"
+#include "support/EngineTest.h"
 
 namespace {
 using namespace engine;
@@ -21,7 +21,8 @@ protected:
         int lit = 0;
         const Image& frame = renderer.screen();
         for (int y = 0; y < frame.height(); ++y) {
-            for (int x = 0; x < frame.width(); ++x) lit += frame.pixel(x, y).r > 128;
+            for (int x = 0; x < frame.width(); ++x)
+                lit += frame.pixel(x, y).r > 128;
         }
         return lit;
     }

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
+#include "support/EngineTest.h"
 
 namespace {
 using namespace engine;
@@ -84,10 +84,10 @@ TEST_F(MenuTest, FollowsTheFingerAndFiresWhatItIsLiftedOn) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {{200, 240}, {"right"}},                  // slid onto the other button
-        {{160, 240}, {}},                         // the gap between them
-        {{120, 300}, {}},                         // off both
-        {{139.5f, 249.5f}, {"left"}},             // the left one's corner region
+        {{200, 240}, {"right"}},       // slid onto the other button
+        {{160, 240}, {}},              // the gap between them
+        {{120, 300}, {}},              // off both
+        {{139.5f, 249.5f}, {"left"}},  // the left one's corner region
     };
     for (const Case& c : cases) {
         fired.clear();

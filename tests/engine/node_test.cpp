@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "support/EngineTest.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
+#include "support/EngineTest.h"
 
 namespace {
 using namespace engine;
@@ -43,14 +43,16 @@ protected:
 
 std::vector<int> tagsOf(const Node* parent) {
     std::vector<int> tags;
-    for (const Node* child : parent->children()) tags.push_back(child->tag());
+    for (const Node* child : parent->children())
+        tags.push_back(child->tag());
     return tags;
 }
 
 TEST_F(NodeTest, ChildrenKeepZOrderThenInsertionOrder) {
     Node* parent = Node::create();
     const int zs[] = {1, -1, 0, 1, 0, -1};
-    for (int i = 0; i < 6; ++i) parent->addChild(Node::create(), zs[i], i);
+    for (int i = 0; i < 6; ++i)
+        parent->addChild(Node::create(), zs[i], i);
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{1, 5, 2, 4, 0, 3}));
     parent->reorderChild(parent->childByTag(2), 0);  // to the end of the z 0 group
     EXPECT_EQ(tagsOf(parent), (std::vector<int>{1, 5, 4, 2, 0, 3}));
@@ -64,8 +66,8 @@ TEST_F(NodeTest, EnterRunsParentFirstExitChildrenFirst) {
     parent->addChild(Recorder::make("child"));
     scene->addChild(parent);
     parent->removeFromParent();
-    EXPECT_EQ(events,
-              (std::vector<std::string>{"enter parent", "enter child", "exit child", "exit parent"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"enter parent", "enter child", "exit child",
+                                                "exit parent"}));
 }
 
 TEST_F(NodeTest, TimersRunOnlyWhileInTheRunningScene) {
@@ -75,7 +77,7 @@ TEST_F(NodeTest, TimersRunOnlyWhileInTheRunningScene) {
     node->schedule(&Recorder::tick, 0);
     frames(3);
     EXPECT_TRUE(events.empty());  // not attached: paused
-    scene->addChild(node);  // enters: the paused timer runs from this frame on
+    scene->addChild(node);        // enters: the paused timer runs from this frame on
     frames(2);
     EXPECT_EQ(events, (std::vector<std::string>{"enter n", "tick n", "tick n"}));
     node->removeFromParent(false);  // exit without cleanup: paused, still scheduled

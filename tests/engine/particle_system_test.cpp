@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/EngineTest.h"
 #include "engine/base/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/ParticleSystem.h"
+#include "support/EngineTest.h"
 
 namespace {
 using namespace engine;
@@ -14,8 +14,8 @@ using namespace engine;
 ParticleDescription burst() {
     ParticleDescription d;
     d.maxParticles = 30;
-    d.emissionRate = 60;   // one per frame
-    d.duration = 0.25f;    // 15 frames of emission
+    d.emissionRate = 60;  // one per frame
+    d.duration = 0.25f;   // 15 frames of emission
     d.lifespan = 0.5f;
     d.speed = 60;
     d.startSize = 8;

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "support/EngineTest.h"
 #include "engine/action/ProgressTo.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/RenderTexture.h"
+#include "support/EngineTest.h"
 
 namespace {
 using namespace engine;
@@ -111,11 +111,11 @@ TEST_F(RenderTextureTest, BarProgressShowsItsShareFromTheMidpoint) {
         Rect shown;
     };
     const Case cases[] = {
-        {{0, 0}, {0, 1}, 25, {0, 0, 1, 0.25f}},      // fills from the bottom up
-        {{0, 1}, {1, 0}, 50, {0, 0, 0.5f, 1}},       // fills from the left
+        {{0, 0}, {0, 1}, 25, {0, 0, 1, 0.25f}},  // fills from the bottom up
+        {{0, 1}, {1, 0}, 50, {0, 0, 0.5f, 1}},   // fills from the left
         {{0.5f, 0.5f}, {1, 1}, 50, {0.25f, 0.25f, 0.5f, 0.5f}},
         {{0, 0}, {0, 1}, 0, {0, 0, 1, 0}},
-        {{0, 0}, {0, 1}, 150, {0, 0, 1, 1}},          // clamped to 100
+        {{0, 0}, {0, 1}, 150, {0, 0, 1, 1}},  // clamped to 100
     };
     for (const Case& c : cases) {
         ProgressTimer* bar = ProgressTimer::create(Sprite::createWithTexture(solid(4, 4, kRed)));

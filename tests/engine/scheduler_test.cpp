@@ -19,7 +19,9 @@ struct Target : Ref {
     std::string name;
     Scheduler* scheduler = nullptr;
 
-    void record(const char* what) { calls.push_back(name + ":" + what + "@" + std::to_string(frame)); }
+    void record(const char* what) {
+        calls.push_back(name + ":" + what + "@" + std::to_string(frame));
+    }
     void tick(float) { record("tick"); }
     void other(float) { record("other"); }
     void update(float) { record("update"); }
@@ -51,7 +53,8 @@ protected:
     }
     int countOf(const std::string& call) const {
         int n = 0;
-        for (const auto& c : calls) n += c.rfind(call + "@", 0) == 0;
+        for (const auto& c : calls)
+            n += c.rfind(call + "@", 0) == 0;
         return n;
     }
     Scheduler scheduler;
@@ -60,7 +63,7 @@ protected:
 TEST_F(SchedulerTest, DelayAndIntervalCountFromTheFrameAfterScheduling) {
     Target a("a");
     scheduler.schedule(&a, selector(&Target::once), 0, 0, 1.0f);  // once after 1 s
-    scheduler.schedule(&a, selector(&Target::tick), 0.5f);         // every 0.5 s
+    scheduler.schedule(&a, selector(&Target::tick), 0.5f);        // every 0.5 s
     run(121);
     EXPECT_EQ(calls, (std::vector<std::string>{"a:tick@30", "a:once@60", "a:tick@60", "a:tick@90",
                                                "a:tick@120"}));
@@ -74,9 +77,9 @@ TEST_F(SchedulerTest, RepeatCountsAfterTheFirstCall) {
         std::vector<std::string> expected;
     };
     const std::vector<Case> cases = {
-        {0, 0, 0, {"a:tick@1"}},                               // next frame, once
-        {0, 2, 0, {"a:tick@1", "a:tick@2", "a:tick@3"}},       // every frame, 1 + 2 times
-        {0.1f, 1, 0.5f, {"a:tick@30", "a:tick@36"}},            // delay, then one repeat
+        {0, 0, 0, {"a:tick@1"}},                          // next frame, once
+        {0, 2, 0, {"a:tick@1", "a:tick@2", "a:tick@3"}},  // every frame, 1 + 2 times
+        {0.1f, 1, 0.5f, {"a:tick@30", "a:tick@36"}},      // delay, then one repeat
         {0.25f, 2, 0, {"a:tick@15", "a:tick@30", "a:tick@45"}},
     };
     for (const Case& c : cases) {

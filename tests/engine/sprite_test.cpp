@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "support/EngineTest.h"
 #include "engine/action/FrameAnimation.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
+#include "support/EngineTest.h"
 
 namespace {
 using namespace engine;
@@ -19,7 +19,8 @@ constexpr Color4B kBlack{0, 0, 0, 255};
 Texture* halves() {
     Image image(4, 2);
     for (int y = 0; y < 2; ++y) {
-        for (int x = 0; x < 4; ++x) image.setPixel(x, y, x < 2 ? kRed : kBlue);
+        for (int x = 0; x < 4; ++x)
+            image.setPixel(x, y, x < 2 ? kRed : kBlue);
     }
     return Texture::create(image);
 }
@@ -92,7 +93,8 @@ TEST_F(SpriteTest, SwappingTheTextureKeepsSizeRectPositionScaleAndActions) {
 TEST_F(SpriteTest, FrameAnimationShowsEachFrameInTurnAndEndsOnTheLast) {
     Scene* scene = runScene();
     std::vector<RefPtr<SpriteFrame>> steps;  // told apart by their widths 1, 2, 3
-    for (int i = 1; i <= 3; ++i) steps.emplace_back(SpriteFrame::create(Texture::createBlank(i, 1)));
+    for (int i = 1; i <= 3; ++i)
+        steps.emplace_back(SpriteFrame::create(Texture::createBlank(i, 1)));
     Sprite* sprite = Sprite::createWithTexture(Texture::createBlank(9, 9));
     scene->addChild(sprite);
     sprite->runAction(FrameAnimation::create(steps, 0.1f));  // 6 frames each

@@ -37,7 +37,8 @@ protected:
 
     // Runs n frames of 1/60 s.
     void frames(int n) {
-        for (int i = 0; i < n; ++i) director().step(1.0 / 60);
+        for (int i = 0; i < n; ++i)
+            director().step(1.0 / 60);
     }
 
     // A running scene to hang nodes on (entered after one frame).
@@ -56,8 +57,10 @@ protected:
             const auto space = line.find(' ');
             if (space == std::string::npos) continue;
             const std::string rest = line.substr(space + 1);
-            if (rest.rfind(kind + " ", 0) == 0) result.push_back(rest.substr(kind.size() + 1));
-            else if (rest == kind) result.push_back("");
+            if (rest.rfind(kind + " ", 0) == 0)
+                result.push_back(rest.substr(kind.size() + 1));
+            else if (rest == kind)
+                result.push_back("");
         }
         return result;
     }

@@ -12,7 +12,9 @@ namespace {
 std::atomic<bool> toStderr{true};
 }
 
-void setLogToStderr(bool enabled) { toStderr = enabled; }
+void setLogToStderr(bool enabled) {
+    toStderr = enabled;
+}
 
 void logText(std::string_view text) {
     trace("log", text);

@@ -9,7 +9,9 @@ namespace engine {
 
 Ref::~Ref() = default;
 
-void Ref::retain() { ++references_; }
+void Ref::retain() {
+    ++references_;
+}
 
 void Ref::release() {
     if (references_ == 0) {

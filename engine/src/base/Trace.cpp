@@ -54,7 +54,9 @@ std::vector<std::string> Trace::captured() const {
     return lines_;
 }
 
-void trace(std::string_view kind, std::string_view text) { Trace::instance().write(kind, text); }
+void trace(std::string_view kind, std::string_view text) {
+    Trace::instance().write(kind, text);
+}
 
 std::string formatText(const char* format, ...) {
     va_list args;

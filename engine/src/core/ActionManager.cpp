@@ -17,7 +17,9 @@ void markRemoved(bool& removed, Action* action) {
 }
 }  // namespace
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 ActionManager::TargetState* ActionManager::findTarget(const Node* target) {
     for (TargetState& state : targets_) {
@@ -71,7 +73,8 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-    for (Entry& entry : entries_) markRemoved(entry.removed, entry.action.get());
+    for (Entry& entry : entries_)
+        markRemoved(entry.removed, entry.action.get());
     if (!walking_) dropRemoved();
 }
 
@@ -85,9 +88,9 @@ Action* ActionManager::actionByTag(int tag, Node* target) const {
 }
 
 std::size_t ActionManager::runningActionCount(const Node* target) const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return !e.removed && e.target == target;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(entries_.begin(), entries_.end(),
+                      [&](const Entry& e) { return !e.removed && e.target == target; }));
 }
 
 // A target is known only while it has actions; a node states its pause when it adds one.

@@ -53,10 +53,12 @@ void Director::shutdown() {
     // Scenes leave in the order a user would see: the running one exits, then all are
     // cleaned up and released; whatever that autoreleases is drained.
     if (running_ && running_->isRunning()) running_->onExit();
-    for (auto& scene : stack_) scene->cleanup();
+    for (auto& scene : stack_)
+        scene->cleanup();
     if (running_) running_->cleanup();
     running_.reset();
-    while (!stack_.empty()) stack_.pop_back();  // top first
+    while (!stack_.empty())
+        stack_.pop_back();  // top first
     pendingSwitch_ = false;
     activeTouches_.clear();
     input_.clear();
@@ -99,11 +101,21 @@ Point Director::convertToView(Point enginePoint) const {
 
 // Frame loop.
 
-void Director::startAnimation() { animating_ = true; }
-void Director::stopAnimation() { animating_ = false; }
-void Director::pause() { paused_ = true; }
-void Director::resume() { paused_ = false; }
-void Director::end() { ended_ = true; }
+void Director::startAnimation() {
+    animating_ = true;
+}
+void Director::stopAnimation() {
+    animating_ = false;
+}
+void Director::pause() {
+    paused_ = true;
+}
+void Director::resume() {
+    paused_ = false;
+}
+void Director::end() {
+    ended_ = true;
+}
 
 void Director::step(double dt) {
     clock_->advance(dt);
@@ -139,14 +151,16 @@ void Director::runPostedWork() {
         std::lock_guard lock(postedMutex_);
         work.swap(posted_);
     }
-    for (auto& item : work) item();
+    for (auto& item : work)
+        item();
 }
 
 // Scenes.
 
 std::vector<Scene*> Director::sceneStack() const {
     std::vector<Scene*> scenes;
-    for (const auto& scene : stack_) scenes.push_back(scene.get());
+    for (const auto& scene : stack_)
+        scenes.push_back(scene.get());
     return scenes;
 }
 

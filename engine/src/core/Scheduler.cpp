@@ -57,8 +57,10 @@ void Scheduler::unscheduleAll(Ref* target) {
 }
 
 void Scheduler::unscheduleEverything() {
-    for (Timer& timer : timers_) timer.removed = true;
-    for (Update& entry : updates_) entry.removed = true;
+    for (Timer& timer : timers_)
+        timer.removed = true;
+    for (Update& entry : updates_)
+        entry.removed = true;
     pausedTargets_.clear();
     if (!walking_) compact();
 }
@@ -99,9 +101,13 @@ void Scheduler::pauseTarget(Ref* target) {
     if (!paused(target)) pausedTargets_.push_back(target);
 }
 
-void Scheduler::resumeTarget(Ref* target) { std::erase(pausedTargets_, target); }
+void Scheduler::resumeTarget(Ref* target) {
+    std::erase(pausedTargets_, target);
+}
 
-bool Scheduler::isTargetPaused(const Ref* target) const { return paused(target); }
+bool Scheduler::isTargetPaused(const Ref* target) const {
+    return paused(target);
+}
 
 bool Scheduler::paused(const Ref* target) const {
     return std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
@@ -124,8 +130,10 @@ void Scheduler::update(float dt) {
         runTimer(timers_[i], dt);
     }
     walking_ = false;
-    for (Timer& timer : timers_) timer.fresh = false;
-    for (Update& entry : updates_) entry.fresh = false;
+    for (Timer& timer : timers_)
+        timer.fresh = false;
+    for (Update& entry : updates_)
+        entry.fresh = false;
     compact();
 }
 

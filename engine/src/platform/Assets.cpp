@@ -15,9 +15,13 @@ Assets& Assets::instance() {
 
 Assets::Assets() : pack_(ZUV_DEFAULT_PACK_DIR) {}
 
-void Assets::setUserDirectory(std::filesystem::path directory) { user_ = std::move(directory); }
+void Assets::setUserDirectory(std::filesystem::path directory) {
+    user_ = std::move(directory);
+}
 
-void Assets::setPackDirectory(std::filesystem::path directory) { pack_ = std::move(directory); }
+void Assets::setPackDirectory(std::filesystem::path directory) {
+    pack_ = std::move(directory);
+}
 
 bool Assets::isSafeName(std::string_view name) {
     if (name.empty() || name.find('\0') != std::string_view::npos) return false;

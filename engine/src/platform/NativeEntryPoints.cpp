@@ -37,7 +37,8 @@ bool NativeEntryPoints::call(const std::string& name, const std::string& argumen
 std::vector<std::string> NativeEntryPoints::names() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> result;
-    for (const auto& entry : entries_) result.push_back(entry.first);
+    for (const auto& entry : entries_)
+        result.push_back(entry.first);
     return result;
 }
 

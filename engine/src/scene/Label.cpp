@@ -55,11 +55,12 @@ void LabelTTF::render() {
     setTexture(texture);
     setTextureRect({0, 0, static_cast<float>(coverage.width), static_cast<float>(coverage.height)});
     // Drawn at content-scale pixels per point, like the screen.
-    setContentSize({static_cast<float>(coverage.width) / scale,
-                    static_cast<float>(coverage.height) / scale});
+    setContentSize(
+        {static_cast<float>(coverage.width) / scale, static_cast<float>(coverage.height) / scale});
 }
 
-LabelBMFont* LabelBMFont::create(std::string_view text, std::string_view fontFile, float lineWidth) {
+LabelBMFont* LabelBMFont::create(std::string_view text, std::string_view fontFile,
+                                 float lineWidth) {
     return makeAutoreleased<LabelBMFont>(text, fontFile, lineWidth);
 }
 

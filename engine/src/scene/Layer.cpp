@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Layer* Layer::create() { return makeAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return makeAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     setAnchorPoint({0.5f, 0.5f});
@@ -41,9 +43,13 @@ void Layer::setKeyEventsEnabled(bool enabled) {
     }
 }
 
-void Layer::registerTouches() { Director::instance().touchDispatcher().addStandardDelegate(this, 0); }
+void Layer::registerTouches() {
+    Director::instance().touchDispatcher().addStandardDelegate(this, 0);
+}
 
-void Layer::unregisterTouches() { Director::instance().touchDispatcher().removeDelegate(this); }
+void Layer::unregisterTouches() {
+    Director::instance().touchDispatcher().removeDelegate(this);
+}
 
 void Layer::onEnter() {
     // Registered before the children enter, so a layer precedes its child menus of equal

@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Menu* Menu::create() { return makeAutoreleased<Menu>(); }
+Menu* Menu::create() {
+    return makeAutoreleased<Menu>();
+}
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
     auto* menu = new Menu();
@@ -17,13 +19,16 @@ Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
     return menu;
 }
 
-bool Menu::init() { return initWithItems({}); }
+bool Menu::init() {
+    return initWithItems({});
+}
 
 bool Menu::initWithItems(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
     const Size window = Director::instance().winSize();
     setPosition(window.width / 2, window.height / 2);
-    for (MenuItem* item : items) addItem(item);
+    for (MenuItem* item : items)
+        addItem(item);
     setTouchEnabled(true);
     return true;
 }
@@ -47,7 +52,8 @@ void Menu::registerTouches() {
 void Menu::alignItemsHorizontally(float padding) {
     const std::vector<MenuItem*> all = items();
     float width = all.empty() ? 0 : -padding;
-    for (const MenuItem* item : all) width += item->contentSize().width * item->scaleX() + padding;
+    for (const MenuItem* item : all)
+        width += item->contentSize().width * item->scaleX() + padding;
     float x = -width / 2;
     for (MenuItem* item : all) {
         const float scaled = item->contentSize().width * item->scaleX();

@@ -20,8 +20,12 @@ void MenuItem::activate() {
     if (enabled_ && callback_) callback_(this);
 }
 
-void MenuItem::selected() { selected_ = true; }
-void MenuItem::unselected() { selected_ = false; }
+void MenuItem::selected() {
+    selected_ = true;
+}
+void MenuItem::unselected() {
+    selected_ = false;
+}
 
 namespace {
 Node* spriteOrNull(std::string_view fileName) {
@@ -74,8 +78,12 @@ void MenuItemImage::setNormalImage(Node* image) {
     if (normal_) setContentSize(normal_->contentSize());
 }
 
-void MenuItemImage::setSelectedImage(Node* image) { replaceImage(selectedImage_, image); }
-void MenuItemImage::setDisabledImage(Node* image) { replaceImage(disabled_, image); }
+void MenuItemImage::setSelectedImage(Node* image) {
+    replaceImage(selectedImage_, image);
+}
+void MenuItemImage::setDisabledImage(Node* image) {
+    replaceImage(disabled_, image);
+}
 
 // One image at a time: disabled, else selected, else normal (each only if it exists).
 void MenuItemImage::showCurrentImage() {

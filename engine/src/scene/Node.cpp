@@ -12,9 +12,13 @@ namespace {
 uint64_t nextArrival = 0;  // insertion order among children of equal z, engine-wide
 }
 
-Node* Node::create() { return makeAutoreleased<Node>(); }
+Node* Node::create() {
+    return makeAutoreleased<Node>();
+}
 
-bool Node::init() { return true; }
+bool Node::init() {
+    return true;
+}
 
 Node::~Node() {
     // A node can die with timers or actions still registered (never entered, or removed
@@ -28,14 +32,30 @@ Node::~Node() {
     }
 }
 
-void Node::setPosition(Point position) { position_ = position; }
-void Node::setAnchorPoint(Point anchor) { anchor_ = anchor; }
-void Node::setPositionIsCorner(bool corner) { positionIsCorner_ = corner; }
-void Node::setContentSize(Size size) { contentSize_ = size; }
-void Node::setScale(float scale) { scaleX_ = scaleY_ = scale; }
-void Node::setScaleX(float scale) { scaleX_ = scale; }
-void Node::setScaleY(float scale) { scaleY_ = scale; }
-void Node::setRotation(float degrees) { rotation_ = degrees; }
+void Node::setPosition(Point position) {
+    position_ = position;
+}
+void Node::setAnchorPoint(Point anchor) {
+    anchor_ = anchor;
+}
+void Node::setPositionIsCorner(bool corner) {
+    positionIsCorner_ = corner;
+}
+void Node::setContentSize(Size size) {
+    contentSize_ = size;
+}
+void Node::setScale(float scale) {
+    scaleX_ = scaleY_ = scale;
+}
+void Node::setScaleX(float scale) {
+    scaleX_ = scale;
+}
+void Node::setScaleY(float scale) {
+    scaleY_ = scale;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
 
 Point Node::anchorPointInPoints() const {
     return {anchor_.x * contentSize_.width, anchor_.y * contentSize_.height};
@@ -86,7 +106,8 @@ void Node::removeChildByTag(int tag, bool cleanupChild) {
 }
 
 void Node::removeAllChildren(bool cleanupChildren) {
-    while (!children_.empty()) removeChild(children_.back(), cleanupChildren);
+    while (!children_.empty())
+        removeChild(children_.back(), cleanupChildren);
 }
 
 void Node::removeFromParent(bool cleanupThis) {
@@ -134,7 +155,8 @@ void Node::onExit() {
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllSelectors();
-    for (const auto& child : snapshot(children_)) child->cleanup();
+    for (const auto& child : snapshot(children_))
+        child->cleanup();
 }
 
 // Transforms.
@@ -150,7 +172,9 @@ AffineTransform Node::nodeToParentTransform() const {
         .then(AffineTransform::translation(origin.x, origin.y));
 }
 
-AffineTransform Node::parentToNodeTransform() const { return nodeToParentTransform().inverse(); }
+AffineTransform Node::parentToNodeTransform() const {
+    return nodeToParentTransform().inverse();
+}
 
 AffineTransform Node::nodeToWorldTransform() const {
     AffineTransform transform = nodeToParentTransform();
@@ -160,7 +184,9 @@ AffineTransform Node::nodeToWorldTransform() const {
     return transform;
 }
 
-AffineTransform Node::worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+AffineTransform Node::worldToNodeTransform() const {
+    return nodeToWorldTransform().inverse();
+}
 
 Point Node::convertToNodeSpace(Point worldPoint) const {
     return worldToNodeTransform().apply(worldPoint);
@@ -193,9 +219,13 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { Director::instance().actionManager().removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    Director::instance().actionManager().removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { Director::instance().actionManager().removeAction(action); }
+void Node::stopAction(Action* action) {
+    Director::instance().actionManager().removeAction(action);
+}
 
 void Node::stopActionByTag(int tag) {
     Director::instance().actionManager().removeActionByTag(tag, this);
@@ -221,7 +251,9 @@ void Node::unscheduleSelector(Selector callback) {
     Director::instance().scheduler().unschedule(this, callback);
 }
 
-void Node::unscheduleAllSelectors() { Director::instance().scheduler().unscheduleAll(this); }
+void Node::unscheduleAllSelectors() {
+    Director::instance().scheduler().unscheduleAll(this);
+}
 
 void Node::scheduleUpdate(int priority) {
     Scheduler& scheduler = Director::instance().scheduler();
@@ -229,7 +261,9 @@ void Node::scheduleUpdate(int priority) {
     if (!running_) scheduler.pauseTarget(this);
 }
 
-void Node::unscheduleUpdate() { Director::instance().scheduler().unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    Director::instance().scheduler().unscheduleUpdate(this);
+}
 
 void Node::update(float) {}
 
@@ -253,7 +287,8 @@ void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
         (*child)->visit(renderer, toWorld);
     }
     draw(renderer, toWorld);
-    for (; child != children_.end(); ++child) (*child)->visit(renderer, toWorld);
+    for (; child != children_.end(); ++child)
+        (*child)->visit(renderer, toWorld);
 }
 
 void Node::draw(Renderer&, const AffineTransform&) {}

@@ -15,7 +15,9 @@ namespace {
 constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
 
 // base + variance · a uniform draw in [-1, 1).
-float vary(float base, float variance) { return base + variance * Random::instance().nextSigned(); }
+float vary(float base, float variance) {
+    return base + variance * Random::instance().nextSigned();
+}
 
 Color4F varyColor(const Color4F& base, const Color4F& variance) {
     const auto channel = [](float b, float v) { return std::clamp(vary(b, v), 0.0f, 1.0f); };
@@ -54,7 +56,8 @@ bool ParticleSystem::init(const ParticleDescription& description, std::string_vi
     if (!Node::init()) return false;
     description_ = description;
     if (description_.emissionRate <= 0 && description_.lifespan > 0) {
-        description_.emissionRate = static_cast<float>(description_.maxParticles) / description_.lifespan;
+        description_.emissionRate =
+            static_cast<float>(description_.maxParticles) / description_.lifespan;
     }
     description_.blend = forPremultiplied(description_.blend);
     // A description's source position is where the emitter starts; the game then places it.
@@ -79,8 +82,9 @@ void ParticleSystem::loadTexture(std::string_view name) {
         }
     }
     // The named file, or its stand-in when it is missing (the cache logs that once).
-    texture_ = cache.addImage(description_.textureFileName.empty() ? std::string_view("particle.png")
-                                                                   : description_.textureFileName);
+    texture_ =
+        cache.addImage(description_.textureFileName.empty() ? std::string_view("particle.png")
+                                                            : description_.textureFileName);
 }
 
 void ParticleSystem::onEnter() {
@@ -118,7 +122,8 @@ void ParticleSystem::emit() {
     p.colorStep = {(end.r - p.color.r) / life, (end.g - p.color.g) / life,
                    (end.b - p.color.b) / life, (end.a - p.color.a) / life};
     p.size = std::max(0.0f, vary(d.startSize, d.startSizeVariance));
-    const float endSize = d.finishSize < 0 ? p.size : std::max(0.0f, vary(d.finishSize, d.finishSizeVariance));
+    const float endSize =
+        d.finishSize < 0 ? p.size : std::max(0.0f, vary(d.finishSize, d.finishSizeVariance));
     p.sizeStep = (endSize - p.size) / life;
     p.rotation = vary(d.rotationStart, d.rotationStartVariance);
     p.rotationStep = (vary(d.rotationEnd, d.rotationEndVariance) - p.rotation) / life;
@@ -189,10 +194,11 @@ void ParticleSystem::draw(Renderer& renderer, const AffineTransform& nodeToWorld
         quad.area = {0, 0, p.size, p.size};
         quad.color = {toByte(p.color.r), toByte(p.color.g), toByte(p.color.b)};
         quad.opacity = toByte(p.color.a);
-        const AffineTransform place = AffineTransform::translation(-p.size / 2, -p.size / 2)
-                                          .then(AffineTransform::rotationClockwise(p.rotation))
-                                          .then(AffineTransform::translation(p.position.x, p.position.y))
-                                          .then(nodeToWorld);
+        const AffineTransform place =
+            AffineTransform::translation(-p.size / 2, -p.size / 2)
+                .then(AffineTransform::rotationClockwise(p.rotation))
+                .then(AffineTransform::translation(p.position.x, p.position.y))
+                .then(nodeToWorld);
         renderer.drawQuad(quad, place);
     }
 }

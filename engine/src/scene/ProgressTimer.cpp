@@ -67,9 +67,10 @@ void ProgressTimer::draw(Renderer& renderer, const AffineTransform& nodeToWorld)
     // Texel rows count from the top, the fraction from the bottom.
     quad.textureRect = {texels.minX() + shown.minX() * texels.size.width,
                         texels.minY() + (1 - shown.maxY()) * texels.size.height,
-                        shown.size.width * texels.size.width, shown.size.height * texels.size.height};
-    quad.area = {shown.minX() * size.width, shown.minY() * size.height, shown.size.width * size.width,
-                 shown.size.height * size.height};
+                        shown.size.width * texels.size.width,
+                        shown.size.height * texels.size.height};
+    quad.area = {shown.minX() * size.width, shown.minY() * size.height,
+                 shown.size.width * size.width, shown.size.height * size.height};
     quad.flipX = sprite_->isFlipX();
     quad.flipY = sprite_->isFlipY();
     quad.color = sprite_->color();

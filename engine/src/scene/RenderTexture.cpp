@@ -84,8 +84,12 @@ void RenderTexture::visitNode(Node* node) {
     node->visit(drawingRenderer(), AffineTransform::identity());
 }
 
-void RenderTexture::setColorMask(ColorMask mask) { drawingRenderer().setColorMask(mask); }
+void RenderTexture::setColorMask(ColorMask mask) {
+    drawingRenderer().setColorMask(mask);
+}
 
-Image RenderTexture::makeImage() const { return texture()->image(); }
+Image RenderTexture::makeImage() const {
+    return texture()->image();
+}
 
 }  // namespace engine

@@ -41,7 +41,9 @@ Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
     return createWithTexture(frame->texture(), frame->rect());
 }
 
-bool Sprite::init() { return initWithTexture(nullptr, {}); }
+bool Sprite::init() {
+    return initWithTexture(nullptr, {});
+}
 
 bool Sprite::initWithFile(std::string_view fileName) {
     // The cache never fails: a missing picture becomes its stand-in, logged once.
@@ -57,7 +59,9 @@ bool Sprite::initWithTexture(Texture* texture, Rect rect) {
     return true;
 }
 
-void Sprite::setTexture(Texture* texture) { texture_ = texture; }
+void Sprite::setTexture(Texture* texture) {
+    texture_ = texture;
+}
 
 void Sprite::setTextureRect(Rect rect) {
     textureRect_ = rect;

@@ -14,8 +14,8 @@ class AutoreleasePool {
 public:
     static AutoreleasePool& instance();  // the engine thread's pool
 
-    void add(Ref* object);               // take over one reference of object
-    void drain();                        // release every object added so far
+    void add(Ref* object);  // take over one reference of object
+    void drain();           // release every object added so far
     bool contains(const Ref* object) const;
     std::size_t size() const { return objects_.size(); }
 

@@ -68,7 +68,9 @@ struct AffineTransform {
     // Clockwise rotation in degrees, the convention of every node.
     static AffineTransform rotationClockwise(float degrees);
 
-    constexpr Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    constexpr Point apply(Point p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
     Rect applyToRect(const Rect& r) const;  // bounding box of the transformed rectangle
     // this first, then outer: (outer ∘ this)(p) = outer.apply(this->apply(p)).
     AffineTransform then(const AffineTransform& outer) const;

@@ -12,10 +12,10 @@ public:
     static constexpr uint32_t kDefaultSeed = 20261223;
     static Random& instance();
 
-    void seed(uint32_t value);   // restart the sequence
-    uint32_t next();             // uniform over the full 32-bit range
-    float nextUnit();            // uniform in [0, 1)
-    float nextSigned();          // uniform in [-1, 1)
+    void seed(uint32_t value);  // restart the sequence
+    uint32_t next();            // uniform over the full 32-bit range
+    float nextUnit();           // uniform in [0, 1)
+    float nextSigned();         // uniform in [-1, 1)
 
 private:
     std::mt19937 generator_{kDefaultSeed};

@@ -13,9 +13,9 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();                   // add one reference
-    void release();                  // drop one reference; deletes the object at zero
-    Ref* autorelease();              // hand one reference to the current autorelease pool
+    void retain();       // add one reference
+    void release();      // drop one reference; deletes the object at zero
+    Ref* autorelease();  // hand one reference to the current autorelease pool
     uint32_t referenceCount() const { return references_; }
 
 protected:

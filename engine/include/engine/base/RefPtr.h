@@ -15,7 +15,10 @@ public:
     RefPtr(RefPtr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
     ~RefPtr() { releaseObject(); }
 
-    RefPtr& operator=(const RefPtr& other) { reset(other.object_); return *this; }
+    RefPtr& operator=(const RefPtr& other) {
+        reset(other.object_);
+        return *this;
+    }
     RefPtr& operator=(RefPtr&& other) noexcept {
         if (this != &other) {
             releaseObject();
@@ -23,7 +26,10 @@ public:
         }
         return *this;
     }
-    RefPtr& operator=(T* object) { reset(object); return *this; }
+    RefPtr& operator=(T* object) {
+        reset(object);
+        return *this;
+    }
 
     void reset(T* object = nullptr) {
         if (object == object_) return;
@@ -41,8 +47,12 @@ public:
     bool operator==(const T* other) const { return object_ == other; }
 
 private:
-    void retainObject() { if (object_) object_->retain(); }
-    void releaseObject() { if (object_) object_->release(); }
+    void retainObject() {
+        if (object_) object_->retain();
+    }
+    void releaseObject() {
+        if (object_) object_->release();
+    }
 
     T* object_ = nullptr;
 };

@@ -20,9 +20,9 @@ public:
 
     void write(std::string_view kind, std::string_view text);  // one line, stamped now
     void setTimeSource(std::function<double()> seconds);       // the director's clock
-    void setOutput(std::FILE* file);       // where lines go as they come (null: nowhere)
-    void startCapture();                   // keep lines in memory (tests)
-    std::vector<std::string> stopCapture();  // the kept lines; capturing ends
+    void setOutput(std::FILE* file);            // where lines go as they come (null: nowhere)
+    void startCapture();                        // keep lines in memory (tests)
+    std::vector<std::string> stopCapture();     // the kept lines; capturing ends
     std::vector<std::string> captured() const;  // the kept lines so far
 
 private:

@@ -60,10 +60,10 @@ public:
     void startAnimation();
     void stopAnimation();
     bool isAnimating() const { return animating_; }
-    void pause();   // timers and actions stop; drawing and input go on
+    void pause();  // timers and actions stop; drawing and input go on
     void resume();
     bool isPaused() const { return paused_; }
-    void end();     // the loop ends after this frame; the front end then calls reset()
+    void end();  // the loop ends after this frame; the front end then calls reset()
     bool hasEnded() const { return ended_; }
     void step(double dt);  // one frame
     uint64_t frameCount() const { return frames_; }
@@ -72,7 +72,7 @@ public:
     void runWithScene(Scene* scene);
     void replaceScene(Scene* scene);
     void pushScene(Scene* scene);
-    void popScene();        // ends the director when the last scene is popped
+    void popScene();  // ends the director when the last scene is popped
     void popToRootScene();
     Scene* runningScene() const { return running_.get(); }
     std::vector<Scene*> sceneStack() const;  // bottom first

@@ -39,7 +39,7 @@ public:
     void schedule(Ref* target, Selector callback, float interval, uint32_t repeat = kRepeatForever,
                   float delay = 0);
     void unschedule(Ref* target, Selector callback);
-    void unscheduleAll(Ref* target);   // timers and the update of target
+    void unscheduleAll(Ref* target);  // timers and the update of target
     void unscheduleEverything();
     bool isScheduled(const Ref* target, Selector callback) const;
 
@@ -62,11 +62,11 @@ private:
         double interval = 0;
         double delay = 0;
         double elapsed = 0;
-        uint32_t repeat = 0;     // calls still to come after the next one
+        uint32_t repeat = 0;  // calls still to come after the next one
         bool forever = false;
         bool delayPending = false;
         bool removed = false;
-        bool fresh = true;       // scheduled during this frame: not counted yet
+        bool fresh = true;  // scheduled during this frame: not counted yet
     };
     struct Update {
         Ref* target = nullptr;

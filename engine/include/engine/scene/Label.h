@@ -43,7 +43,8 @@ public:
     static constexpr float kFallbackFontSize = 32;
 
     // lineWidth in points; 0 for no wrapping.
-    static LabelBMFont* create(std::string_view text, std::string_view fontFile, float lineWidth = 0);
+    static LabelBMFont* create(std::string_view text, std::string_view fontFile,
+                               float lineWidth = 0);
     using Node::init;
     bool init(std::string_view text, std::string_view fontFile, float lineWidth);
 

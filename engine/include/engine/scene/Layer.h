@@ -33,7 +33,7 @@ public:
     Layer() = default;  // for create(); use create()
 
 protected:
-    virtual void registerTouches();    // called on enter when touch is enabled
+    virtual void registerTouches();  // called on enter when touch is enabled
     void unregisterTouches();
 
 private:

@@ -67,7 +67,7 @@ private:
     void replaceImage(Node*& slot, Node* image);
     void showCurrentImage();
 
-    Node* normal_ = nullptr;         // children of the item
+    Node* normal_ = nullptr;  // children of the item
     Node* selectedImage_ = nullptr;
     Node* disabled_ = nullptr;
 };

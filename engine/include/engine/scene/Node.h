@@ -36,17 +36,17 @@ public:
     void setPositionX(float x) { setPosition(Point{x, position_.y}); }
     void setPositionY(float y) { setPosition(Point{position_.x, y}); }
     Point position() const { return position_; }
-    void setAnchorPoint(Point anchor);           // fractions of the content size
+    void setAnchorPoint(Point anchor);  // fractions of the content size
     Point anchorPoint() const { return anchor_; }
     Point anchorPointInPoints() const;
-    void setPositionIsCorner(bool corner);        // position places the lower-left corner
+    void setPositionIsCorner(bool corner);  // position places the lower-left corner
     bool positionIsCorner() const { return positionIsCorner_; }
     virtual void setContentSize(Size size);
     Size contentSize() const { return contentSize_; }
     void setScale(float scale);
     void setScaleX(float scale);
     void setScaleY(float scale);
-    float scale() const { return scaleX_; }       // the x factor when they differ
+    float scale() const { return scaleX_; }  // the x factor when they differ
     float scaleX() const { return scaleX_; }
     float scaleY() const { return scaleY_; }
     void setRotation(float degrees);
@@ -93,7 +93,7 @@ public:
     AffineTransform worldToNodeTransform() const;
     Point convertToNodeSpace(Point worldPoint) const;
     Point convertToWorldSpace(Point nodePoint) const;
-    Point convertToNodeSpaceAR(Point worldPoint) const;   // relative to the anchor point
+    Point convertToNodeSpaceAR(Point worldPoint) const;  // relative to the anchor point
     Point convertTouchToNodeSpace(const Touch* touch) const;
     Rect boundingBox() const;  // the content rectangle in the parent's space
 
@@ -116,7 +116,9 @@ public:
         scheduleSelector(selector(callback), 0, 0, delay);
     }
     template <class T>
-    void unschedule(void (T::*callback)(float)) { unscheduleSelector(selector(callback)); }
+    void unschedule(void (T::*callback)(float)) {
+        unscheduleSelector(selector(callback));
+    }
     void scheduleSelector(Selector callback, float interval, uint32_t repeat, float delay);
     void unscheduleSelector(Selector callback);
     void unscheduleAllSelectors();

@@ -25,11 +25,11 @@ public:
     using Node::init;
     bool init(int widthPoints, int heightPoints);
 
-    void begin();                       // draw into the texture until end()
+    void begin();                        // draw into the texture until end()
     void beginWithClear(Color4F color);  // begin, then clear to a straight-alpha colour
     void end();
-    void clear(Color4F color);           // clear at once (begin, clear, end)
-    void visitNode(Node* node);          // between begin() and end(): draw node and its children
+    void clear(Color4F color);   // clear at once (begin, clear, end)
+    void visitNode(Node* node);  // between begin() and end(): draw node and its children
     // The colour write mask for what is drawn until it is set again (a mask pass writes
     // alpha only).
     void setColorMask(ColorMask mask);

@@ -16,8 +16,8 @@ namespace engine {
 
 class Sprite : public Node {
 public:
-    static Sprite* create(std::string_view fileName);              // through the texture cache
-    static Sprite* createWithTexture(Texture* texture);            // the whole texture
+    static Sprite* create(std::string_view fileName);               // through the texture cache
+    static Sprite* createWithTexture(Texture* texture);             // the whole texture
     static Sprite* createWithTexture(Texture* texture, Rect rect);  // rect in texels
     static Sprite* createWithSpriteFrame(SpriteFrame* frame);       // null for a null frame
     bool init() override;                                           // no texture yet
