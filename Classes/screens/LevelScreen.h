@@ -48,6 +48,7 @@ public:
         ORPImage* eye_ani_R = nullptr;
         ORPImage* hair = nullptr;
     };
+    struct Look;  // one way of looking aside (eyelid frames, pupil stretch and goal)
     struct FaceHome {
         engine::Point body, ear_L, ear_R, face, lips, nose, white_part_L, white_part_R,
             eyeball_L, eyeball_R, eye_ani_L, eye_ani_R, hair;
@@ -129,7 +130,6 @@ private:
     engine::Point touchLocation(const engine::TouchSet& touches) const;
     void leanPupils();
     void restartRest();
-    struct Look;  // one variant of looking aside
     void playLook(int p, const Look& look, float jumpSeconds);
     void startExpression(int p);
     void playEyelids(int p, const std::vector<int>& left, const std::vector<int>& right,

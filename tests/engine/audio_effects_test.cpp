@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioEngine.h"
+#include "support/AudioTest.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/Assets.h"
@@ -19,53 +20,7 @@
 namespace engine {
 namespace {
 
-const std::filesystem::path kFixtures =
-    std::filesystem::path(ZUV_SOURCE_DIR) / "tests/fixtures/audio";
-constexpr double kFrame = 1.0 / 60;
-constexpr const char* kTone = "tone.m4a";
-
-class AudioEffects : public testing::Test {
-protected:
-    void SetUp() override {
-        Assets::instance().setUserDirectory(kFixtures);
-        setLogToStderr(false);
-        audio().useSilentOutput();
-        Trace::instance().startCapture();
-    }
-    void TearDown() override {
-        Trace::instance().stopCapture();
-        audio().shutdown();
-        Assets::instance().setUserDirectory({});
-        setLogToStderr(true);
-    }
-
-    static AudioEngine& audio() { return AudioEngine::instance(); }
-    static void playFrames(int frames) {
-        for (int i = 0; i < frames; ++i)
-            audio().advanceSilentOutput(kFrame);
-    }
-    // The loudest sample heard over the next few frames.
-    static float loudestOver(int frames) {
-        float loudest = 0;
-        for (int i = 0; i < frames; ++i) {
-            audio().advanceSilentOutput(kFrame);
-            loudest = std::max(loudest, audio().outputPeak());
-        }
-        return loudest;
-    }
-    static double toneSeconds() {
-        const DecodedAudio tone = decodeAudioFile(kFixtures / kTone);
-        return tone ? tone.data->seconds() : 0;
-    }
-    // Captured lines of one kind, without their time stamps.
-    static std::vector<std::string> lines(const std::string& kind) {
-        std::vector<std::string> found;
-        for (const std::string& line : Trace::instance().captured()) {
-            const std::string text = line.substr(line.find(' ') + 1);
-            if (text.rfind(kind + " ", 0) == 0) found.push_back(text);
-        }
-        return found;
-    }
+class AudioEffects : public enginetest::AudioTest {
 };
 
 TEST_F(AudioEffects, IdsAreNeverZeroAndNeverRepeatEvenAcrossShutdown) {

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioEngine.h"
+#include "support/AudioTest.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/Assets.h"
@@ -17,39 +18,8 @@
 namespace engine {
 namespace {
 
-const std::filesystem::path kFixtures =
-    std::filesystem::path(ZUV_SOURCE_DIR) / "tests/fixtures/audio";
-constexpr double kFrame = 1.0 / 60;
-constexpr const char* kTone = "tone.m4a";
-
-class AudioMusic : public testing::Test {
+class AudioMusic : public enginetest::AudioTest {
 protected:
-    void SetUp() override {
-        Assets::instance().setUserDirectory(kFixtures);
-        setLogToStderr(false);
-        audio().useSilentOutput();
-        Trace::instance().startCapture();
-    }
-    void TearDown() override {
-        Trace::instance().stopCapture();
-        audio().shutdown();
-        Assets::instance().setUserDirectory({});
-        setLogToStderr(true);
-    }
-
-    static AudioEngine& audio() { return AudioEngine::instance(); }
-    static void playFrames(int frames) {
-        for (int i = 0; i < frames; ++i)
-            audio().advanceSilentOutput(kFrame);
-    }
-    static float loudestOver(int frames) {
-        float loudest = 0;
-        for (int i = 0; i < frames; ++i) {
-            audio().advanceSilentOutput(kFrame);
-            loudest = std::max(loudest, audio().outputPeak());
-        }
-        return loudest;
-    }
     // Frames until the music is no longer playing (at most ten seconds' worth).
     static int framesUntilMusicEnds() {
         int frames = 0;
@@ -58,18 +28,6 @@ protected:
             ++frames;
         }
         return frames;
-    }
-    static double toneSeconds() {
-        const DecodedAudio tone = decodeAudioFile(kFixtures / kTone);
-        return tone ? tone.data->seconds() : 0;
-    }
-    static std::vector<std::string> lines(const std::string& kind) {
-        std::vector<std::string> found;
-        for (const std::string& line : Trace::instance().captured()) {
-            const std::string text = line.substr(line.find(' ') + 1);
-            if (text.rfind(kind + " ", 0) == 0) found.push_back(text);
-        }
-        return found;
     }
 };
 
