@@ -12,16 +12,15 @@
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioEngine.h"
-#include "support/AudioTest.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/Assets.h"
+#include "support/AudioTest.h"
 
 namespace engine {
 namespace {
 
-class AudioEffects : public enginetest::AudioTest {
-};
+class AudioEffects : public enginetest::AudioTest {};
 
 TEST_F(AudioEffects, IdsAreNeverZeroAndNeverRepeatEvenAcrossShutdown) {
     std::vector<uint32_t> ids;

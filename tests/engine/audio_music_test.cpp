@@ -10,10 +10,10 @@
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/AudioEngine.h"
-#include "support/AudioTest.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/platform/Assets.h"
+#include "support/AudioTest.h"
 
 namespace engine {
 namespace {

@@ -40,7 +40,8 @@ protected:
 
     static engine::AudioEngine& audio() { return engine::AudioEngine::instance(); }
     static void playFrames(int frames) {
-        for (int i = 0; i < frames; ++i) audio().advanceSilentOutput(kFrame);
+        for (int i = 0; i < frames; ++i)
+            audio().advanceSilentOutput(kFrame);
     }
     // The loudest sample heard over the next few frames.
     static float loudestOver(int frames) {
