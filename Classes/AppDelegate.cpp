@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "BackKey.h"
 #include "GameState.h"
 #include "ScaleMyView.h"
 #include "bridge/HostEntryPoints.h"
@@ -7,6 +8,9 @@
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "screens/HelloWorld.h"
+#include "screens/LevelScreen.h"
+#include "screens/SplashActivity.h"
 
 namespace {
 constexpr engine::Size kDesignResolution{320, 480};
@@ -18,10 +22,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director.setDesignResolution(kDesignResolution, engine::ResolutionPolicy::NoBorder);
     director.setAnimationInterval(kFrameInterval);
     hostentry::registerAll();
-    // The first screen arrives with the front screens; until then the game starts empty.
-    engine::Scene* first = engine::Scene::create();
-    first->setName("Scene");
-    director.runWithScene(first);
+    setBackKeyScenes(&HelloWorld::scene, &LevelScreen::scene);
+    director.runWithScene(SplashActivity::scene());
     return true;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // ORPButton is the game's button container: an engine menu (a layer that tracks one finger
-// over its buttons) with the kit's factories and apply/fetch vocabulary. It adds no data.
-// btnAdd keeps its item list for the call shape the screens use, but holds only the first
-// item: the rest are ignored, as they always were. A trailing nullptr is allowed and ignored.
+// over its buttons) with the kit's factories and apply/fetch vocabulary (ORPNodeVocabulary);
+// it adds no data. btnAdd keeps its item list for the call shape the screens use, but holds
+// only the first item: the rest are ignored, as they always were. A trailing nullptr is
+// allowed and ignored.
 
 #include <type_traits>
 #include <vector>
@@ -10,10 +11,11 @@
 #include "engine/action/Action.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItem.h"
+#include "kit/ORPNodeVocabulary.h"
 
 class ORPArray;
 
-class ORPButton : public engine::Menu {
+class ORPButton : public ORPNodeVocabulary<engine::Menu> {
 public:
     // Further items after the first: buttons or nullptr, never looked at.
     template <class... More>
@@ -40,37 +42,10 @@ public:
 
     ~ORPButton() override;
 
-    void applyPosition(float x, float y);
-    void applyPositionX(float x);
-    void applyPositionY(float y);
-    float fetchPositionX() const;
-    float fetchPositionY() const;
-    void applyRotation(float angle);  // degrees, clockwise
-    float fetchRotation() const;
-    void applyScale(float s);
-    void applyScaleX(float s);
-    void applyScaleY(float s);
-    float fetchScale() const;  // the x factor
-    float fetchScaleX() const;
-    float fetchScaleY() const;
-    void applyHidden(bool hidden);
-    void applyAlpha(float a);  // 0..255 scale, truncated and kept in range
-    float fetchAlpha() const;
-    void applyTag(int tag);
-    int fetchTag() const;
-    void applyAction(engine::Action* action);  // run it on this node
-    int fetchRunAction() const;                // actions still running here
-    void applyAnchorPoint(float x, float y);
-    void applyIgnoreAnchorePoint(bool ignore);  // true: position places the lower-left corner
-    bool fetchIgnoreAnchorePoint() const;
     void applyEnabled(bool enabled);  // a disabled container ignores touches
     bool fetchEnable() const;
     void applyTouchEnabled(bool enabled);  // register with touch dispatch, or leave it
     bool fetchTouchEnable() const;
-    void addObject(engine::Node* child);
-    float fetchWidth() const;  // content size, unscaled
-    float fetchHeight() const;
-    void applyReorder(engine::Node* child, int z);
     void alignItemsHorizontallyWithPadding(float padding);  // side by side around the origin
     void alignItemsHorizontally();
     void alignItemsVerticallyWithPadding(float padding);  // top to bottom around the origin
@@ -83,3 +58,5 @@ private:
     static ORPButton* addPlaced(engine::MenuItem* item, engine::Node* parent, float x, float y);
     static ORPButton* addCentred(engine::MenuItem* item, engine::Node* parent);
 };
+
+static_assert(sizeof(ORPButton) == sizeof(engine::Menu), "a wrapper adds no data");

@@ -1,15 +1,17 @@
 #pragma once
 // ORPButtonImage is the game's image button: an engine image menu item made from a normal,
 // a selected and optionally a disabled image file. Pressing it calls a member function of a
-// target with the button as argument. It adds no data to the menu item.
+// target with the button as argument. It speaks the kit's apply/fetch vocabulary
+// (ORPNodeVocabulary) and adds no data to the menu item.
 
 #include <string_view>
 #include <type_traits>
 
 #include "engine/action/Action.h"
 #include "engine/scene/MenuItem.h"
+#include "kit/ORPNodeVocabulary.h"
 
-class ORPButtonImage : public engine::MenuItemImage {
+class ORPButtonImage : public ORPNodeVocabulary<engine::MenuItemImage> {
 public:
     // A button callback: a member of the target taking the sender.
     template <class C>
@@ -26,38 +28,11 @@ public:
     static ORPButtonImage* imageAdd(std::string_view normal, std::string_view selected,
                                     std::string_view disabled, T* target, Handler<C> callback);
 
-    void applyPosition(float x, float y);
-    void applyPositionX(float x);
-    void applyPositionY(float y);
-    engine::Point fetchPosition() const;
-    float fetchPositionX() const;
-    float fetchPositionY() const;
-    void applyScale(float s);
-    void applyScaleX(float s);
-    void applyScaleY(float s);
-    float fetchScale() const;  // the x factor
-    float fetchScaleX() const;
-    float fetchScaleY() const;
-    void applyHidden(bool hidden);
-    bool fetchHidden() const;
-    void applyAlpha(float a);  // 0..255 scale, truncated and kept in range
-    float fetchAlpha() const;
-    void applyColor(float r, float g, float b);  // tint; channels truncated into 0..255
-    void applyTag(int tag);
-    int fetchTag() const;
-    void applyAction(engine::Action* action);  // run it on this node
-    int fetchRunAction() const;                // actions still running here
-    void applyAnchorPoint(float x, float y);
-    void applyIgnoreAnchorePoint(bool ignore);  // true: position places the lower-left corner
-    bool fetchIgnoreAnchorePoint() const;
+    void applyColor(float r, float g, float b);       // tint; channels truncated into 0..255
     void changeNormalImage(std::string_view file);    // a new image node from file
     void changeSelectedImage(std::string_view file);  // a new image node from file
     void applyEnabled(bool enabled);
     bool fetchEnable() const;
-    void addObject(engine::Node* child);
-    float fetchWidth() const;  // content size, unscaled
-    float fetchHeight() const;
-    void applyReorder(engine::Node* child, int z);
 
     ORPButtonImage() = default;  // for the factories; use them
 
@@ -67,6 +42,8 @@ private:
     template <class T, class C>
     static Callback bind(T* target, Handler<C> callback);
 };
+
+static_assert(sizeof(ORPButtonImage) == sizeof(engine::MenuItemImage), "a wrapper adds no data");
 
 template <class T, class C>
 engine::MenuItem::Callback ORPButtonImage::bind(T* target, Handler<C> callback) {

@@ -20,55 +20,6 @@ ORPParticle* ORPParticle::particleAdd(engine::Node* parent, std::string_view fil
     return particle;
 }
 
-void ORPParticle::applyPosition(float x, float y) {
-    setPosition(x, y);
-}
-void ORPParticle::applyPositionX(float x) {
-    setPositionX(x);
-}
-void ORPParticle::applyPositionY(float y) {
-    setPositionY(y);
-}
-engine::Point ORPParticle::fetchPosition() const {
-    return position();
-}
-float ORPParticle::fetchPositionX() const {
-    return position().x;
-}
-float ORPParticle::fetchPositionY() const {
-    return position().y;
-}
-void ORPParticle::applyRotation(float angle) {
-    setRotation(angle);
-}
-float ORPParticle::fetchRotation() const {
-    return rotation();
-}
-void ORPParticle::applyScale(float s) {
-    setScale(s);
-}
-void ORPParticle::applyScaleX(float s) {
-    setScaleX(s);
-}
-void ORPParticle::applyScaleY(float s) {
-    setScaleY(s);
-}
-float ORPParticle::fetchScale() const {
-    return scale();
-}
-float ORPParticle::fetchScaleX() const {
-    return scaleX();
-}
-float ORPParticle::fetchScaleY() const {
-    return scaleY();
-}
-void ORPParticle::applyHidden(bool hidden) {
-    setVisible(!hidden);
-}
-bool ORPParticle::fetchHidden() const {
-    return !isVisible();
-}
-
 void ORPParticle::particleChange(std::string_view) {
     engine::log("ORPParticle: particle change not implemented.");
 }

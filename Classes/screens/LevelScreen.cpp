@@ -18,6 +18,8 @@
 #include "kit/ORPParticle.h"
 #include "kit/ORPSound.h"
 #include "kit/ORPTimer.h"
+#include "screens/HelloWorld.h"
+#include "screens/StoryScene.h"
 
 namespace {
 constexpr float kDesignWidth = 768;
@@ -87,8 +89,12 @@ float LevelScreen::fitAverage() {
     return (fitX() + fitY()) / 2;
 }
 
+// Scaled in double precision and rounded once, as touches given in design units are, so a
+// touch on a design border lands exactly on the border.
 engine::Point LevelScreen::design(float x, float y) {
-    return {x * fitX(), y * fitY()};
+    const engine::Size window = engine::Director::instance().winSize();
+    return {static_cast<float>(static_cast<double>(x) * window.width / kDesignWidth),
+            static_cast<float>(static_cast<double>(y) * window.height / kDesignHeight)};
 }
 
 LevelScreen* LevelScreen::create() {
@@ -116,8 +122,8 @@ bool LevelScreen::init() {
 
     // Ready but silent: a choice resets it over the chosen patient.
     const engine::Point particleAt = design(100, 400);
-    selectParticle_ = ORPParticle::particleAdd(nullptr, "Level_Select.plist", particleAt.x,
-                                               particleAt.y);
+    selectParticle_ =
+        ORPParticle::particleAdd(nullptr, "Level_Select.plist", particleAt.x, particleAt.y);
     selectParticle_->applyScaleX(fitX());
     selectParticle_->applyScaleY(fitY());
     selectParticle_->stopSystem();
@@ -247,9 +253,12 @@ void LevelScreen::HideMenu() {
     ORPLayer* layer = pageLayer(pageIndex_);
     if (!layer) return;
     float towards = 0;
-    if (hideToLeft) towards = -kOffScreenX;
-    else if (hideToRight) towards = kOffScreenX;
-    else return;
+    if (hideToLeft)
+        towards = -kOffScreenX;
+    else if (hideToRight)
+        towards = kOffScreenX;
+    else
+        return;
     layer->stopAllActions();
     const engine::Point out = design(towards, 0);
     layer->applyAction(ORPMoveTo::applyMove(kPageSlideSeconds, out.x, out.y));
@@ -274,16 +283,25 @@ void LevelScreen::PreviousAction() {
 }
 
 void LevelScreen::xtSwipeGesture(XTTouchDirection direction, float, float) {
-    if (direction == XTTouchDirectionRight) PreviousAction();
-    else if (direction == XTTouchDirectionLeft) NextAction();
+    if (direction == XTTouchDirectionRight)
+        PreviousAction();
+    else if (direction == XTTouchDirectionLeft)
+        NextAction();
+}
+
+// A choice's story must not overtake the way home when both fall in one frame.
+void LevelScreen::cancelStory() {
+    ORPTimer::ORPUnschedule(this, &LevelScreen::Transition_To_PlayArea);
 }
 
 void LevelScreen::Back_Button(engine::Ref*) {
+    cancelStory();
     ORPSound::playEffect("Button.m4a");
-    // interim: home arrives with its screen
+    ORPNavigation::presentView(HelloWorld::scene());
 }
 
 void LevelScreen::keyBackClicked() {
+    cancelStory();
     BackKey(BackKeyScreen::LevelScreen);
 }
 
@@ -291,5 +309,5 @@ void LevelScreen::keyBackClicked() {
 void LevelScreen::Transition_To_PlayArea(float) {
     demoClass::ORPPromotion_HideMoreButton();
     engine::log("SD Hide More called");
-    // interim: the story arrives with its screen
+    ORPNavigation::presentView(StoryScene::scene());
 }

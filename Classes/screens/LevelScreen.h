@@ -32,7 +32,7 @@ public:
     template <class T>
     using PerPatient = std::array<T, kPatientCount>;
 
-    // One patient's face parts and the positions they rest at.
+    // One patient's parts.
     struct Face {
         ORPImage* body = nullptr;
         ORPImage* ear_L = nullptr;
@@ -49,9 +49,10 @@ public:
         ORPImage* hair = nullptr;
     };
     struct Look;  // one way of looking aside (eyelid frames, pupil stretch and goal)
+    // Where each part of a patient rests: as built.
     struct FaceHome {
-        engine::Point body, ear_L, ear_R, face, lips, nose, white_part_L, white_part_R,
-            eyeball_L, eyeball_R, eye_ani_L, eye_ani_R, hair;
+        engine::Point body, ear_L, ear_R, face, lips, nose, white_part_L, white_part_R, eyeball_L,
+            eyeball_R, eye_ani_L, eye_ani_R, hair;
     };
 
     static LevelScreen* create();   // built and autoreleased; null when init fails
@@ -66,11 +67,11 @@ public:
     void Character_Layer1();  // the four patients, then their home positions
 
     // Paging.
-    void Layer_move(float dt);       // 0.5 s after init: page 1 comes in
-    void Button_Display(int page);   // page 1 or 2 slides in and becomes the shown page
-    void HideMenu();                 // the current page slides out the way it was sent
-    void PreviousAction();           // page 2 out to the right, page 1 in
-    void NextAction();               // page 1 out to the left, page 2 in (or page 1 at first)
+    void Layer_move(float dt);      // 0.5 s after init: page 1 comes in
+    void Button_Display(int page);  // page 1 or 2 slides in and becomes the shown page
+    void HideMenu();                // the current page slides out the way it was sent
+    void PreviousAction();          // page 2 out to the right, page 1 in
+    void NextAction();              // page 1 out to the left, page 2 in (or page 1 at first)
     void xtSwipeGesture(XTTouchDirection direction, float distance, float speed) override;
 
     // Leaving.
@@ -96,9 +97,9 @@ public:
     void xtTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
     void xtTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
     void xtTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
-    void fun_eyeRotateInit();   // eyelids stopped, pupils lean towards the finger
-    void fun_eyeRotateStart();  // pupils lean towards the finger
-    void fun_eyeRotateStop();   // pupils go home; the 0.8 s pause starts
+    void fun_eyeRotateInit();      // eyelids stopped, pupils lean towards the finger
+    void fun_eyeRotateStart();     // pupils lean towards the finger
+    void fun_eyeRotateStop();      // pupils go home; the 0.8 s pause starts
     void fun_eyeResume(float dt);  // marks the end of the pause after a touch
 
     // State, for what watches the screen.
@@ -111,15 +112,14 @@ public:
     ORPImage* hairBack() const { return hair_back; }
     engine::Point hairBackHomePosition() const { return hairBackHome; }
     ORPParticle* selectParticle() const { return selectParticle_; }
-    ORPButtonImage* backButtonItem() const { return backButton; }
 
     LevelScreen() = default;  // for create(); use create()
 
     // Window factors of the design space (768 x 1024), read from the window every time.
-    static float fitX();                                // window width / 768
-    static float fitY();                                // window height / 1024
-    static float fitAverage();                          // the mean of the two
-    static engine::Point design(float x, float y);      // a design point in window points
+    static float fitX();                            // window width / 768
+    static float fitY();                            // window height / 1024
+    static float fitAverage();                      // the mean of the two
+    static engine::Point design(float x, float y);  // a design point in window points
 
 private:
     void buildPatient(int p);
@@ -127,6 +127,7 @@ private:
     void addBackButton();
     void addPageLayers();
     void choosePatient(int patient);
+    void cancelStory();
     engine::Point touchLocation(const engine::TouchSet& touches) const;
     void leanPupils();
     void restartRest();

@@ -42,7 +42,7 @@ constexpr float kMouthJumpSeconds = 0.3f;
 constexpr float kMouthJumpShortSeconds = 0.1f;
 constexpr float kMouthHopHeight = 5;  // design units
 constexpr int kMouthHops = 2;
-constexpr float kHairLift = 5;           // design units
+constexpr float kHairLift = 5;             // design units
 constexpr float kLookFaceStretch = 1.05f;  // of the fit height
 constexpr float kBlinkFaceSquash = 0.95f;
 
@@ -97,8 +97,10 @@ ORPArray* eyelidFrames(int patient, const char* side, const std::vector<int>& nu
     for (const int n : numbers) {
         ORPString* name =
             ORPString::stringWithFormat("level_char%d_eye_ani_%s_%d.png", patient, side, n);
-        if (!names) names = ORPArray::setObjects(name);
-        else names->setObject(name);
+        if (!names)
+            names = ORPArray::setObjects(name);
+        else
+            names->setObject(name);
     }
     return names;
 }
@@ -175,10 +177,10 @@ void LevelScreen::playBlink(int p) {
     startExpression(p);
     settleFace(p, kBlinkSeconds, kBlinkFaceSquash, -kHairLift);
     f.nose->applyAction(moveTo(kBlinkSeconds, home.nose));
-    for (auto [part, at] : {std::pair{f.eye_ani_L, home.eye_ani_L},
-                            std::pair{f.eye_ani_R, home.eye_ani_R},
-                            std::pair{f.white_part_L, home.white_part_L},
-                            std::pair{f.white_part_R, home.white_part_R}})
+    for (auto [part, at] :
+         {std::pair{f.eye_ani_L, home.eye_ani_L}, std::pair{f.eye_ani_R, home.eye_ani_R},
+          std::pair{f.white_part_L, home.white_part_L},
+          std::pair{f.white_part_R, home.white_part_R}})
         place(part, at);
     f.white_part_L->applyAction(ORPScaleTo::applyScale(kBlinkSeconds, fitAverage()));
     f.white_part_R->applyAction(ORPScaleTo::applyScale(kBlinkSeconds, fitAverage()));
@@ -213,10 +215,10 @@ void LevelScreen::settleFace(int p, float duration, float faceScaleY, float hair
 void LevelScreen::playLook(int p, const Look& look, float jumpSeconds) {
     const Face& f = faces_[p];
     const FaceHome& home = homes_[p];
-    for (auto [part, at] : {std::pair{f.nose, home.nose}, std::pair{f.eye_ani_L, home.eye_ani_L},
-                            std::pair{f.eye_ani_R, home.eye_ani_R},
-                            std::pair{f.white_part_L, home.white_part_L},
-                            std::pair{f.white_part_R, home.white_part_R}})
+    for (auto [part, at] :
+         {std::pair{f.nose, home.nose}, std::pair{f.eye_ani_L, home.eye_ani_L},
+          std::pair{f.eye_ani_R, home.eye_ani_R}, std::pair{f.white_part_L, home.white_part_L},
+          std::pair{f.white_part_R, home.white_part_R}})
         place(part, at);
     bounceLips(p, jumpSeconds);
     playEyelids(p, look.leftFrames, look.rightFrames, kLookFrameDelay);

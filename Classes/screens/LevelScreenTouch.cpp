@@ -33,13 +33,13 @@ constexpr ChoiceArea kChoiceAreas[LevelScreen::kPatientCount] = {
 }  // namespace
 
 int LevelScreen::patientAt(engine::Point windowPoint, int page) {
-    const float w = fitX();
-    const float h = fitY();
     for (int i = 0; i < kPatientCount; ++i) {
         const ChoiceArea& area = kChoiceAreas[i];
         if (area.page != page) continue;
-        if (windowPoint.x > area.minX * w && windowPoint.x < area.maxX * w &&
-            windowPoint.y > area.minY * h && windowPoint.y < area.maxY * h)
+        const engine::Point low = design(area.minX, area.minY);
+        const engine::Point high = design(area.maxX, area.maxY);
+        if (windowPoint.x > low.x && windowPoint.x < high.x && windowPoint.y > low.y &&
+            windowPoint.y < high.y)
             return i + 1;
     }
     return 0;

@@ -129,6 +129,16 @@ TEST_F(MenuTest, DisabledInvisibleOrHiddenByAnAncestorTakesNothing) {
     EXPECT_EQ(tryLeft(), (std::vector<std::string>{"left"}));
 }
 
+TEST_F(MenuTest, AButtonScaledToNothingTakesNoTouch) {
+    left->setScale(0);  // about to grow in
+    touch(TouchPhase::Began, 300, 400);
+    touch(TouchPhase::Ended, 300, 400);
+    touch(TouchPhase::Began, 100, 240);  // its centre
+    touch(TouchPhase::Ended, 100, 240);
+    EXPECT_EQ(fired, (std::vector<std::string>{"layer began", "layer ended", "layer began",
+                                               "layer ended"}));
+}
+
 TEST_F(MenuTest, AlignsItemsAroundItsOriginWithPadding) {
     right->setScaleX(2);  // 80 points wide
     menu->alignItemsHorizontally(10);

@@ -63,13 +63,12 @@ TEST_F(AppShellTest, TheWindowIs320By480PointsOnEveryScreen) {
     }
 }
 
-TEST_F(AppShellTest, TheLaunchRunsAnEmptyFirstScene) {
+TEST_F(AppShellTest, TheLaunchRunsTheSplashFirst) {
     ASSERT_TRUE(app_.applicationDidFinishLaunching());
     frames(1);
     ASSERT_NE(director().runningScene(), nullptr);
-    EXPECT_EQ(director().runningScene()->name(), "Scene");
-    EXPECT_EQ(director().runningScene()->childCount(), 0u);
-    EXPECT_EQ(traced("scene"), std::vector<std::string>{"run Scene"});
+    EXPECT_EQ(director().runningScene()->name(), "SplashActivity");
+    EXPECT_EQ(traced("scene"), std::vector<std::string>{"run SplashActivity"});
 }
 
 TEST_F(AppShellTest, BackgroundPausesTheLoopAndTheSoundAndForegroundResumesTheSameEffect) {
@@ -90,7 +89,7 @@ TEST_F(AppShellTest, BackgroundPausesTheLoopAndTheSoundAndForegroundResumesTheSa
     EXPECT_TRUE(audio.isMusicPlaying());
     EXPECT_TRUE(audio.hasEffect(BG_Line_Sound)) << "the looping effect keeps its id";
     EXPECT_FALSE(audio.isEffectPaused(BG_Line_Sound));
-    EXPECT_EQ(director().runningScene()->name(), "Scene") << "no scene is rebuilt";
+    EXPECT_EQ(director().runningScene()->name(), "SplashActivity") << "no scene is rebuilt";
 }
 
 TEST_F(AppShellTest, TheHostsNativesAreCalledByName) {

@@ -80,7 +80,11 @@ MenuItem* Menu::itemForTouch(const Touch* touch) const {
     const Point location = touch->location();
     for (MenuItem* item : items()) {
         if (!item->isVisible() || !item->isEnabled()) continue;
-        const Point local = item->convertToNodeSpace(location);
+        // A button scaled to nothing covers nothing (its inverse would map every touch to
+        // its origin, which lies on its edge).
+        const AffineTransform toWorld = item->nodeToWorldTransform();
+        if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0) continue;
+        const Point local = toWorld.inverse().apply(location);
         const Size size = item->contentSize();
         if (Rect(0, 0, size.width, size.height).contains(local)) return item;
     }

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Regenerates the pictures of the screens that the README shows (docs/screens/*.png): the
+# game played headless at scale 2 with the stand-in art, from launch through the splash,
+# home, level screen and story, with a fixed seed.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+cmake --preset release >/dev/null
+cmake --build --preset release --target zuvinoparlet -j "$(nproc)"
+out=docs/screens
+mkdir -p "$out"
+script=$(mktemp)
+trap 'rm -f "$script"' EXIT
+cat >"$script" <<SCRIPT
+wait 1
+snapshot $out/splash.png
+tap 398 236
+wait 7
+snapshot $out/home.png
+tap 384 276
+wait 3
+snapshot $out/level.png
+tap 210 400
+wait 2.5
+snapshot $out/story.png
+SCRIPT
+build/release/app/zuvinoparlet --headless --scale 2 --seed 1 --language en --script "$script" \
+    --trace /dev/null
+echo "written: $out/splash.png $out/home.png $out/level.png $out/story.png"
