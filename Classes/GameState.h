@@ -19,10 +19,10 @@ extern int Which_Page;          // the page the play area's tool panel shows at 
 extern std::array<bool, kTreatmentCount> Injury_Complete;
 extern PageScrollLayer* Scrolling_View;  // the play area's tool panel; not owned
 extern unsigned int BG_Line_Sound;       // id of the looping heart-monitor effect
-extern float getposX, getposY;  // where the finger lifted when a scrolling menu last fired
-extern int checkwinsize;        // screen-shape code: stays 100
-extern int I5_Height;           // tall-phone offset: stays 0
-extern engine::Size s;          // the window size, recorded by the page scroll layer
+extern float getposX, getposY;           // where the finger lifted when a scrolling menu last fired
+extern int checkwinsize;                 // screen-shape code: stays 100
+extern int I5_Height;                    // tall-phone offset: stays 0
+extern engine::Size s;                   // the window size, recorded by the page scroll layer
 
 // Every variable back to its value at process start (tests, and a relaunch by the host).
 void resetGameState();

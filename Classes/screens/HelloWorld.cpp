@@ -67,6 +67,8 @@ constexpr float kGirlTilt = -15;
 constexpr float kGirlStay = 2.0f;
 constexpr float kGirlAway = 5.0f;
 constexpr float kFullTurn = 360;
+constexpr float kSpinStep = 0.5f;  // the more button's spin: five scale steps, one turn
+constexpr float kSpinTurn = 1.5f;
 
 // The draws of random_Effect that bounce the more button.
 constexpr int kDrawPulse = 2;
@@ -186,8 +188,8 @@ void HelloWorld::addButtons() {
         return ORPButton::btnAdd(button, parent, placed.x, placed.y);
     };
 
-    moreButton_ = ORPButtonImage::imageAdd("main_more.png", "main_more.png", this,
-                                           &HelloWorld::press_more);
+    moreButton_ =
+        ORPButtonImage::imageAdd("main_more.png", "main_more.png", this, &HelloWorld::press_more);
     moreButton_->applyScale(0);
     moreMenu_ = place(moreButton_, this, {99000, 278});
 
@@ -197,8 +199,8 @@ void HelloWorld::addButtons() {
     soundMenu_ = place(soundButton_, this, {637, 499});
     ORPSoundSwitch::sceneBuilt(SoundSwitchScene::Home, soundButton_);
 
-    playButton_ = ORPButtonImage::imageAdd("main_play.png", "main_play.png", this,
-                                           &HelloWorld::onplayclick);
+    playButton_ =
+        ORPButtonImage::imageAdd("main_play.png", "main_play.png", this, &HelloWorld::onplayclick);
     playButton_->applyScale(0);
     playMenu_ = place(playButton_, this, {384, 276});
     growPlayButton();
@@ -274,8 +276,8 @@ void HelloWorld::driveBus() {
         moveToDesign(kBusDrive, kBusEnd), ORPDelayTime::applyDelayTime(kBusPause),
         ORPMoveTo::applyMove(0, start.x, start.y), ORPActionInterval::applyActionInterval(0))));
     for (ORPImage* tyre : {frontTyre_, rearTyre_}) {
-        tyre->applyAction(ORPRepeatForever::applyRepeatForever(
-            ORPRotateBy::applyRotate(kTyreStep, kTyreTurn)));
+        tyre->applyAction(
+            ORPRepeatForever::applyRepeatForever(ORPRotateBy::applyRotate(kTyreStep, kTyreTurn)));
     }
     ORPArray* frames = ORPArray::setObjects(ORPString::stringWithFormat("main_light_1.png"),
                                             ORPString::stringWithFormat("main_light_2.png"));
@@ -324,20 +326,17 @@ void HelloWorld::random_Effect(float) {
     ORPActionEffects::ORPEntryAction(playButton_, kWobbleStep, Wobble);
     lastDraw_ = static_cast<int>(engine::Random::instance().next() % kRandomEffectKinds);
     if (lastDraw_ == kDrawPulse) {
-        moreButton_->applyAction(ORPSequence::applySequence(
-            ORPScaleTo::applyScale(kPressStep, kMoreSmall * m),
-            ORPScaleTo::applyScale(kPressStep, m),
-            ORPScaleTo::applyScale(kPressStep, kMoreSmall * m),
-            ORPScaleTo::applyScale(kPressStep, m)));
+        moreButton_->applyAction(
+            ORPSequence::applySequence(ORPScaleTo::applyScale(kPressStep, kMoreSmall * m),
+                                       ORPScaleTo::applyScale(kPressStep, m),
+                                       ORPScaleTo::applyScale(kPressStep, kMoreSmall * m),
+                                       ORPScaleTo::applyScale(kPressStep, m)));
     } else if (lastDraw_ == kDrawSpin) {
-        constexpr float kSpinStep = 0.5f;
-        constexpr float kSpinTurn = 1.5f;
         moreButton_->applyAction(ORPSpawn::applySpawn(
-            ORPSequence::applySequence(ORPScaleTo::applyScale(kSpinStep, kMoreSmall * m),
-                                       ORPScaleTo::applyScale(kSpinStep, m),
-                                       ORPScaleTo::applyScale(kSpinStep, m),
-                                       ORPScaleTo::applyScale(kSpinStep, m),
-                                       ORPScaleTo::applyScale(kSpinStep, m)),
+            ORPSequence::applySequence(
+                ORPScaleTo::applyScale(kSpinStep, kMoreSmall * m),
+                ORPScaleTo::applyScale(kSpinStep, m), ORPScaleTo::applyScale(kSpinStep, m),
+                ORPScaleTo::applyScale(kSpinStep, m), ORPScaleTo::applyScale(kSpinStep, m)),
             ORPRotateBy::applyRotate(kSpinTurn, kFullTurn)));
     }
 }
@@ -354,8 +353,8 @@ void HelloWorld::Button_Sound() {
     ORPSound::playEffect(kButtonSound);
 }
 
-// Began converts into the layer's space before flipping y, moved and ended only flip: the
-// same point while the layer is not squeezed, which is the only case the title tap tests.
+// Began converts the view point into the layer's space before flipping y; moved and ended
+// only flip. The two agree unless the host has squeezed the layer.
 engine::Point HelloWorld::firstTouchInEngine(const engine::TouchSet& touches) const {
     const engine::Touch* touch = touches.first();
     return touch ? touch->location() : touchPoint_;
@@ -387,8 +386,8 @@ void HelloWorld::bounceTitle() {
     title_->stopAllActions();
     title_->applyScaleX(fitX());
     title_->applyScaleY(fitY());
-    title_->applyAction(ORPSequence::applySequence(ORPScaleTo::applyScale(kPressStep, kPressBig * m),
-                                                   ORPScaleTo::applyScale(kPressStep, m)));
+    title_->applyAction(ORPSequence::applySequence(
+        ORPScaleTo::applyScale(kPressStep, kPressBig * m), ORPScaleTo::applyScale(kPressStep, m)));
     ORPTimer::ORPScheduleOnce(this, &HelloWorld::press_title, kTitleLock);
 }
 

@@ -25,8 +25,8 @@ class ORPParticle;
 
 class HelloWorld : public ScaleMyViewScreen<engine::Layer> {
 public:
-    static constexpr float kTouchesOnDelay = 2.0f;     // seconds after init
-    static constexpr float kTitleLock = 1.0f;          // touches off after a title tap
+    static constexpr float kTouchesOnDelay = 2.0f;      // seconds after init
+    static constexpr float kTitleLock = 1.0f;           // touches off after a title tap
     static constexpr float kRandomEffectStart = 11.0f;  // seconds after init
     static constexpr float kRandomEffectInterval = 2.0f;
     static constexpr float kBusInterval = 18.0f;

@@ -130,8 +130,8 @@ struct Pose {
 TEST_F(HomeTest, TheGirlAndThePlayButtonTurnToAbsoluteAnglesAndComeBackUpright) {
     enter();
     // One girl cycle lasts 7.3 s: out for 2.3 s, then away for 5.
-    const Pose kPoses[] = {{1.0, true, -15}, {4.0, false, 0}, {8.5, true, -15}, {11.5, false, 0},
-                           {15.8, true, -15}, {18.8, false, 0}};
+    const Pose kPoses[] = {{1.0, true, -15}, {4.0, false, 0},   {8.5, true, -15},
+                           {11.5, false, 0}, {15.8, true, -15}, {18.8, false, 0}};
     for (const Pose& p : kPoses) {
         runUntil(p.at);
         EXPECT_EQ(home->girl()->isVisible(), p.girlVisible) << "at " << p.at;

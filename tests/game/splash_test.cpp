@@ -136,7 +136,8 @@ TEST_F(SplashTest, TwoFingersLiftedInOneFrameBuildTheHomeScreenOnce) {
     frames(2);
     EXPECT_EQ(traced("music").size(), 1u);
     EXPECT_EQ(logged("method called").size(), 1u);
-    EXPECT_EQ(traced("scene"), (std::vector<std::string>{"run SplashActivity", "replace HelloWorld"}));
+    EXPECT_EQ(traced("scene"),
+              (std::vector<std::string>{"run SplashActivity", "replace HelloWorld"}));
     EXPECT_EQ(logged("SD Mainscreen True called").size(), 1u) << "one home screen was built";
     EXPECT_EQ(runningName(), "HelloWorld");
 }
