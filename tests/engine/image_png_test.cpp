@@ -65,11 +65,11 @@ struct PngFile {
 
 // Unfiltered rows: a zero filter byte before each.
 Bytes rows(std::initializer_list<Bytes> lines) {
-    Bytes out;
-    for (const Bytes& line : lines) {
-        out.push_back(0);
-        out.insert(out.end(), line.begin(), line.end());
-    }
+    std::size_t total = 0;
+    for (const Bytes& line : lines) total += 1 + line.size();
+    Bytes out(total, 0);
+    auto at = out.begin();
+    for (const Bytes& line : lines) at = std::copy(line.begin(), line.end(), at + 1);
     return out;
 }
 
