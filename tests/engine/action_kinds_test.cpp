@@ -74,9 +74,7 @@ class ActionKindsTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Scene* scene = runScene();
-        node = Node::create();
-        scene->addChild(node);
+        node = runningNode();
     }
     Node* node = nullptr;
 };

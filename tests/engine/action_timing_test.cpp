@@ -23,9 +23,7 @@ class ActionTimingTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Scene* scene = runScene();
-        node = Node::create();
-        scene->addChild(node);
+        node = runningNode();
     }
 
     // Runs action on the node; frame numbers in calls count from its first step (frame 0).

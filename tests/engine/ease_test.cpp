@@ -66,9 +66,7 @@ class EaseActionTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Scene* scene = runScene();
-        node = Node::create();
-        scene->addChild(node);
+        node = runningNode();
     }
     Node* node = nullptr;
 };

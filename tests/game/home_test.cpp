@@ -21,37 +21,22 @@
 #include "kit/ORPImage.h"
 #include "kit/ORPSound.h"
 #include "screens/HelloWorld.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
+using gametest::view;
 
-constexpr double kWindowWidth = 320, kWindowHeight = 480;
 constexpr float kFitX = 320.0f / 768, kFitY = 480.0f / 1024;
 constexpr float kFit = (kFitX + kFitY) / 2;  // the uniform design fit
 constexpr float kSlack = 1e-4f;
 
-engine::Point view(double designX, double designY) {
-    return {static_cast<float>(designX * kWindowWidth / 768),
-            static_cast<float>(kWindowHeight - designY * kWindowHeight / 1024)};
-}
-
-class HomeTest : public enginetest::EngineTest {
+class HomeTest : public gametest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        resetGameState();
-        engine::Settings::instance().openInMemory();
-        engine::AudioEngine::instance().useSilentOutput();
+        GameTest::SetUp();
         ORPSound::applyMusicVolume(1);
         ORPSound::applyEffectsVolume(1);
-        engine::Random::instance().seed(1);
     }
-    void TearDown() override {
-        engine::AudioEngine::instance().shutdown();
-        resetGameState();
-        EngineTest::TearDown();
-    }
-
     void enter() {
         engine::Scene* scene = HelloWorld::scene();
         director().runWithScene(scene);

@@ -13,7 +13,7 @@
 #include "kit/ORPImage.h"
 #include "kit/ORPParticle.h"
 #include "screens/LevelScreen.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -71,21 +71,12 @@ std::vector<Probe> probesAround(const Area& a) {
     };
 }
 
-class LevelChoiceTest : public enginetest::EngineTest {
+class LevelChoiceTest : public gametest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        resetGameState();
-        engine::Random::instance().seed(1);
-        engine::Scene* scene = LevelScreen::scene();
-        director().runWithScene(scene);
-        screen = dynamic_cast<LevelScreen*>(scene->children().front());
+        GameTest::SetUp();
+        screen = runScreen<LevelScreen>();
         ASSERT_NE(screen, nullptr);
-        frames(1);
-    }
-    void TearDown() override {
-        resetGameState();
-        EngineTest::TearDown();
     }
 
     void touch(engine::TouchPhase phase, engine::Point viewPoint) {

@@ -14,7 +14,7 @@
 #include "kit/ORPImage.h"
 #include "kit/ORPLayer.h"
 #include "screens/LevelScreen.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -47,21 +47,12 @@ void expectScale(const ORPImage* image, float sx, float sy, const std::string& w
     EXPECT_NEAR(image->fetchScaleY(), sy, 1e-5f) << what;
 }
 
-class LevelFacesTest : public enginetest::EngineTest {
+class LevelFacesTest : public gametest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        resetGameState();
-        engine::Random::instance().seed(1);
-        engine::Scene* scene = LevelScreen::scene();
-        director().runWithScene(scene);
-        screen = dynamic_cast<LevelScreen*>(scene->children().front());
+        GameTest::SetUp();
+        screen = runScreen<LevelScreen>();
         ASSERT_NE(screen, nullptr);
-        frames(1);
-    }
-    void TearDown() override {
-        resetGameState();
-        EngineTest::TearDown();
     }
     void runFor(double seconds) {
         const double until = director().now() + seconds;

@@ -11,29 +11,19 @@
 #include "GameState.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
+using gametest::view;
 
-engine::Point view(double designX, double designY) {
-    return {static_cast<float>(designX * 320 / 768),
-            static_cast<float>(480 - designY * 480 / 1024)};
-}
-
-class LevelLeavingTest : public enginetest::EngineTest {
+class LevelLeavingTest : public gametest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        resetGameState();
+        GameTest::SetUp();
         setBackKeyScenes(&HelloWorld::scene, &LevelScreen::scene);
         director().runWithScene(LevelScreen::scene());
         runUntil(1.2);  // page 1 in, back button popped up
         engine::Trace::instance().startCapture();
-    }
-    void TearDown() override {
-        setBackKeyScenes(nullptr, nullptr);
-        resetGameState();
-        EngineTest::TearDown();
     }
     void tapAt(double designX, double designY) {
         director().queueTouch(engine::TouchPhase::Began, 1, view(designX, designY));

@@ -6,32 +6,20 @@
 #include "GameState.h"
 #include "kit/ORPLayer.h"
 #include "screens/LevelScreen.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
+using gametest::view;
 
 constexpr double kWindowWidth = 320, kWindowHeight = 480;
 
 // Where a script's design point lands on the screen (window points, y down).
-engine::Point view(double designX, double designY) {
-    return {static_cast<float>(designX * kWindowWidth / 768),
-            static_cast<float>(kWindowHeight - designY * kWindowHeight / 1024)};
-}
-
-class LevelPagingTest : public enginetest::EngineTest {
+class LevelPagingTest : public gametest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        resetGameState();
-        engine::Scene* scene = LevelScreen::scene();
-        director().runWithScene(scene);
-        screen = dynamic_cast<LevelScreen*>(scene->children().front());
+        GameTest::SetUp();
+        screen = runScreen<LevelScreen>();  // entered: t = 1/60 s
         ASSERT_NE(screen, nullptr);
-        frames(1);  // entered: t = 1/60 s
-    }
-    void TearDown() override {
-        resetGameState();
-        EngineTest::TearDown();
     }
 
     // A quick drag: down, three frames, up; the gesture layer sees a swipe when it is

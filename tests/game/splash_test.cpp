@@ -13,32 +13,16 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Settings.h"
 #include "screens/SplashActivity.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
+using gametest::view;
 
-constexpr double kWindowWidth = 320, kWindowHeight = 480;
-
-// A design point (768 x 1024, y up) in view coordinates (window points, y down).
-engine::Point view(double designX, double designY) {
-    return {static_cast<float>(designX * kWindowWidth / 768),
-            static_cast<float>(kWindowHeight - designY * kWindowHeight / 1024)};
-}
-
-class SplashTest : public enginetest::EngineTest {
+class SplashTest : public gametest::GameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        resetGameState();
-        engine::Settings::instance().openInMemory();
-        engine::AudioEngine::instance().useSilentOutput();
-        director().runWithScene(SplashActivity::scene());
-        frames(1);
-    }
-    void TearDown() override {
-        engine::AudioEngine::instance().shutdown();
-        resetGameState();
-        EngineTest::TearDown();
+        GameTest::SetUp();
+        runScreen<SplashActivity>();
     }
 
     void touch(engine::TouchPhase phase, int id, double designX, double designY) {

@@ -50,6 +50,14 @@ protected:
         return scene;
     }
 
+    // A node in a running scene, for actions and timers to run on.
+    engine::Node* runningNode() {
+        engine::Scene* scene = runScene();
+        engine::Node* node = engine::Node::create();
+        scene->addChild(node);
+        return node;
+    }
+
     // The captured trace lines of one kind, without their time stamps.
     std::vector<std::string> traced(const std::string& kind) const {
         std::vector<std::string> result;
