@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GameState.h"
+#include "JavaVm.h"
 #include "ScaleMyView.h"
 #include "bridge/demoClass.h"
 #include "engine/platform/JavaBridge.h"
@@ -34,41 +35,22 @@ using namespace engine;
 constexpr const char* kCallLog = "org/zuvinoparlet/jvmtest/HostCallLog";
 constexpr const char* kAndroidJni = "com/tobrinex/zuvinoparlet/AndroidJNI";
 
-JNINativeMethod native(const char* name, const char* signature, void* function) {
-    return {const_cast<char*>(name), const_cast<char*>(signature), function};
-}
-
 // One VM for the whole program (a process can create only one); the process ends with it.
 class JavaVmEnvironment : public testing::Environment {
 public:
     void SetUp() override {
-        std::string classPath = std::string("-Djava.class.path=") + ZUV_JVM_TEST_CLASS_PATH;
-        std::string checkJni = "-Xcheck:jni";
-        std::string serialGc = "-XX:+UseSerialGC";
-        JavaVMOption options[] = {
-            {classPath.data(), nullptr}, {checkJni.data(), nullptr}, {serialGc.data(), nullptr}};
-        JavaVMInitArgs arguments{JNI_VERSION_1_8, static_cast<jint>(std::size(options)), options,
-                                 JNI_FALSE};
-        JavaVM* vm = nullptr;
-        void* env = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&vm, &env, &arguments), JNI_OK);
-        ASSERT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_4);
-
-        auto* jni = static_cast<JNIEnv*>(env);
-        jclass bridge = jni->FindClass(kAndroidJni);
-        ASSERT_NE(bridge, nullptr) << kAndroidJni << " is not on the class path";
-        const JNINativeMethod natives[] = {
-            native("ScaleMyView", "(Ljava/lang/String;)V",
-                   reinterpret_cast<void*>(&Java_com_tobrinex_zuvinoparlet_AndroidJNI_ScaleMyView)),
-            native("isAdColonyAdAvailable", "()V",
-                   reinterpret_cast<void*>(
-                       &Java_com_tobrinex_zuvinoparlet_AndroidJNI_isAdColonyAdAvailable)),
-            native("AdColonyVideoShown", "()V",
-                   reinterpret_cast<void*>(
-                       &Java_com_tobrinex_zuvinoparlet_AndroidJNI_AdColonyVideoShown)),
-        };
-        ASSERT_EQ(jni->RegisterNatives(bridge, natives, std::size(natives)), JNI_OK);
-        jni->DeleteLocalRef(bridge);
+        JNIEnv* env = jvmtest::startJavaVm();
+        ASSERT_NE(env, nullptr);
+        jvmtest::registerNative(
+            env, kAndroidJni, "ScaleMyView", "(Ljava/lang/String;)V",
+            reinterpret_cast<void*>(&Java_com_tobrinex_zuvinoparlet_AndroidJNI_ScaleMyView));
+        jvmtest::registerNative(
+            env, kAndroidJni, "isAdColonyAdAvailable", "()V",
+            reinterpret_cast<void*>(
+                &Java_com_tobrinex_zuvinoparlet_AndroidJNI_isAdColonyAdAvailable));
+        jvmtest::registerNative(
+            env, kAndroidJni, "AdColonyVideoShown", "()V",
+            reinterpret_cast<void*>(&Java_com_tobrinex_zuvinoparlet_AndroidJNI_AdColonyVideoShown));
     }
 };
 

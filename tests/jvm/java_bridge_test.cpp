@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "AppDelegate.h"
+#include "JavaVm.h"
 #include "engine/core/Notifications.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/platform/JavaBridgeLaunch.h"
@@ -58,39 +59,21 @@ void JNICALL nativeReached(JNIEnv* env, jclass, jstring text) {
     reached.echoes = std::move(echoes);
 }
 
-void registerNative(JNIEnv* env, const char* className, JNINativeMethod method) {
-    jclass type = env->FindClass(className);
-    ASSERT_NE(type, nullptr) << className << " is not on the class path";
-    ASSERT_EQ(env->RegisterNatives(type, &method, 1), JNI_OK) << className;
-    env->DeleteLocalRef(type);
-}
-
 // One VM for the whole program: a process can create only one. It is never destroyed;
 // the process ends with it.
 class JavaVmEnvironment : public testing::Environment {
 public:
     void SetUp() override {
-        std::string classPath = std::string("-Djava.class.path=") + ZUV_JVM_TEST_CLASS_PATH;
-        std::string checkJni = "-Xcheck:jni";
-        std::string serialGc = "-XX:+UseSerialGC";
-        JavaVMOption options[] = {
-            {classPath.data(), nullptr}, {checkJni.data(), nullptr}, {serialGc.data(), nullptr}};
-        JavaVMInitArgs arguments{JNI_VERSION_1_8, static_cast<jint>(std::size(options)), options,
-                                 JNI_FALSE};
+        JNIEnv* env = jvmtest::startJavaVm();
+        ASSERT_NE(env, nullptr);
         JavaVM* vm = nullptr;
-        void* env = nullptr;
-        ASSERT_EQ(JNI_CreateJavaVM(&vm, &env, &arguments), JNI_OK);
-
-        ASSERT_EQ(JNI_OnLoad(vm, nullptr), JNI_VERSION_1_4);
+        env->GetJavaVM(&vm);
         ASSERT_EQ(JavaBridge::vm(), vm);
-        auto* jni = static_cast<JNIEnv*>(env);
-        registerNative(jni, kNativeCaller,
-                       {const_cast<char*>("reached"), const_cast<char*>("(Ljava/lang/String;)V"),
-                        reinterpret_cast<void*>(&nativeReached)});
-        registerNative(
-            jni, kRenderer,
-            {const_cast<char*>("nativeInit"), const_cast<char*>("(II)V"),
-             reinterpret_cast<void*>(&Java_org_zuvinoparlet_engine_EngineRenderer_nativeInit)});
+        jvmtest::registerNative(env, kNativeCaller, "reached", "(Ljava/lang/String;)V",
+                                reinterpret_cast<void*>(&nativeReached));
+        jvmtest::registerNative(
+            env, kRenderer, "nativeInit", "(II)V",
+            reinterpret_cast<void*>(&Java_org_zuvinoparlet_engine_EngineRenderer_nativeInit));
     }
 };
 
