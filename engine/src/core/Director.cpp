@@ -179,7 +179,10 @@ void Director::runWithScene(Scene* scene) {
 }
 
 void Director::replaceScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene) {
+        log("DIRECTOR: replaceScene without a scene; the running scene stays");
+        return;
+    }
     if (stack_.empty()) {
         runWithScene(scene);
         return;
@@ -189,7 +192,10 @@ void Director::replaceScene(Scene* scene) {
 }
 
 void Director::pushScene(Scene* scene) {
-    if (!scene) return;
+    if (!scene) {
+        log("DIRECTOR: pushScene without a scene; the running scene stays");
+        return;
+    }
     stack_.emplace_back(scene);
     requestSwitch("push", scene);
 }
