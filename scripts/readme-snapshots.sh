@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Regenerates the pictures of the screens that the README shows (docs/screens/*.png): the
 # game played headless at scale 2 with the stand-in art, from launch through the splash,
-# home, level screen and story, with a fixed seed.
+# home, level screen and story into the treatment room (after its help, the tool panel on
+# page 1), with a fixed seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -23,7 +24,10 @@ snapshot $out/level.png
 tap 210 400
 wait 2.5
 snapshot $out/story.png
+tap 384 512
+wait 16
+snapshot $out/room.png
 SCRIPT
 build/release/app/zuvinoparlet --headless --scale 2 --seed 1 --language en --script "$script" \
     --trace /dev/null
-echo "written: $out/splash.png $out/home.png $out/level.png $out/story.png"
+echo "written: $out/splash.png $out/home.png $out/level.png $out/story.png $out/room.png"

@@ -15,6 +15,7 @@
 #include "kit/ORPParticle.h"
 #include "kit/ORPSound.h"
 #include "kit/ORPTimer.h"
+#include "playarea/PlayArea_1.h"
 
 namespace {
 
@@ -134,8 +135,7 @@ engine::Point design(engine::Point p) {
 }  // namespace
 
 engine::Scene* playAreaScene() {
-    engine::log("STORY: the play area is not built yet");
-    return nullptr;
+    return PlayArea_1::scene();
 }
 
 StoryScene::StoryText StoryScene::storyTextFor(int patient, int languageCode) {

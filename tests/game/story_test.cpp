@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -281,19 +283,25 @@ TEST_F(StoryTest, TheNarrationStartsAtOneSecond) {
 const std::vector<std::string> kLeaving = {
     "music resume",
     "effect stop-all",
-    "log STORY: the play area is not built yet",
 };
+
+// The lines from the first of `from` on.
+std::vector<std::string> startingAt(const std::vector<std::string>& lines,
+                                    const std::string& from) {
+    return {std::find(lines.begin(), lines.end(), from), lines.end()};
+}
 
 TEST_F(StoryTest, TheStoryEndsAtTwelveSeconds) {
     startStory(1);
     runUntil(11.9);
     EXPECT_EQ(timeOf("music resume"), -1);
     runUntil(12.1);
-    std::vector<std::string> lines = linesOf({"music", "effect", "log"});
-    ASSERT_GE(lines.size(), 3u);
-    lines.erase(lines.begin(), lines.end() - 3);
+    std::vector<std::string> lines = startingAt(linesOf({"music", "effect"}), "music resume");
+    ASSERT_GE(lines.size(), 2u);
+    lines.resize(2);
     EXPECT_EQ(lines, kLeaving);
     EXPECT_NEAR(timeOf("music resume"), 12.0, kOneFrame);
+    EXPECT_EQ(director().runningScene()->name(), "PlayArea_1");
 }
 
 TEST_F(StoryTest, ALiftedFingerLeavesFromTheFirstSecondOnAndLogsWhereItWas) {
@@ -305,9 +313,13 @@ TEST_F(StoryTest, ALiftedFingerLeavesFromTheFirstSecondOnAndLogsWhereItWas) {
     runUntil(3);
     engine::Trace::instance().startCapture();
     tap(384, 256);
-    std::vector<std::string> expected = kLeaving;
-    expected.push_back("log ->applyPosition(POSX*160, POSY*120);");
-    EXPECT_EQ(linesOf({"music", "effect", "log"}), expected);
+    std::vector<std::string> lines = linesOf({"music", "effect"});
+    ASSERT_GE(lines.size(), 2u);
+    lines.resize(2);
+    EXPECT_EQ(lines, kLeaving);
+    EXPECT_GE(timeOf("->applyPosition(POSX*160, POSY*120);"), 0);
+    frames(1);  // the replacement shows from the next frame
+    EXPECT_EQ(director().runningScene()->name(), "PlayArea_1");
 }
 
 TEST_F(StoryTest, TheBackKeyLeadsToTheLevelScreenAndLeavesTheMusicPaused) {
@@ -345,7 +357,7 @@ TEST_F(StoryTest, AFingerLiftedAsTheBackKeyLeavesDoesNotLeaveAgain) {
     frames(2);
     EXPECT_EQ(director().runningScene()->name(), "LevelScreen");
     EXPECT_EQ(timeOf("music resume"), -1);
-    EXPECT_EQ(timeOf("the play area is not built yet"), -1);
+    EXPECT_EQ(traced("scene"), (std::vector<std::string>{"run StoryScene", "replace LevelScreen"}));
 }
 
 }  // namespace

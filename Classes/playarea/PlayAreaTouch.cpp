@@ -1,0 +1,193 @@
+// The treatment room's touch dispatch. Every tool is a small state machine kept in its flag;
+// each handler is one flat run of per-tool branches in a fixed order, and every branch whose
+// condition holds runs within the same event, so a later branch sees what an earlier one
+// changed. Only the first touch of a set counts. The three idioms the tools share (back to
+// normal, release the panel, the reward) live here too, written once.
+
+#include <string>
+#include <vector>
+
+#include "GameState.h"
+#include "engine/action/FrameAnimation.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/ParticleSystem.h"
+#include "kit/ORPActions.h"
+#include "kit/ORPFrameAnimation.h"
+#include "kit/ORPImage.h"
+#include "kit/ORPLayer.h"
+#include "kit/ORPParticle.h"
+#include "kit/ORPSound.h"
+#include "kit/ORPTimer.h"
+#include "kit/PageScrollLayer.h"
+#include "playarea/PlayArea_1.h"
+
+namespace {
+constexpr float kNormalDelay = 1.0f;
+constexpr float kRandomInterval = 15.0f;
+constexpr float kRewardParticleDelay = 0.6f;
+constexpr float kParticleResetDelay = 0.5f;
+constexpr float kFrogJumpSeconds = 0.5f;
+constexpr float kFrogJumpHeight = 30;
+constexpr int kFrogJumps = 2;
+constexpr float kEyebrowPause = 3.0f;
+constexpr float kEyebrowFrameSeconds = 0.1f;
+constexpr int kSyrupClosed = 0, kSyrupOpen = 1, kSyrupSpoonFull = 4, kSyrupSpoonHeld = 5;
+constexpr const char* kSelectionSound = "all selection tool sound.m4a";
+
+engine::FrameAnimation* frameAnimationOf(const std::vector<std::string>& names, float delay) {
+    std::vector<engine::RefPtr<engine::SpriteFrame>> frames;
+    for (const std::string& name : names)
+        frames.emplace_back(
+            engine::SpriteFrame::create(engine::TextureCache::instance().addImage(name)));
+    return engine::FrameAnimation::create(std::move(frames), delay);
+}
+}  // namespace
+
+// ---- the shared idioms ----
+
+void PlayArea_1::Back_To_Normal() {
+    ORPTimer::ORPScheduleOnce(this, &PlayArea_1::NormalExpression, kNormalDelay);
+    ORPTimer::ORPSchedule(this, &PlayArea_1::RandomExpression, kRandomInterval);
+}
+
+void PlayArea_1::Release_Panel() {
+    Scrolling_View->SetTouchOff(false);
+    SettingShow();
+    ORPTimer::ORPScheduleOnce(this, &PlayArea_1::NormalExpression, kNormalDelay);
+}
+
+void PlayArea_1::Reward_Mark(int treatment) {
+    Injury_Complete[static_cast<std::size_t>(treatment)] = true;
+    ORPTimer::ORPScheduleOnce(this, &PlayArea_1::Injury_CompleteParticle, kRewardParticleDelay);
+}
+
+void PlayArea_1::Reward_Celebrate() {
+    engine::TextureCache::instance().removeUnusedTextures();
+    Appreciation_Sound();
+    for (ORPParticle* particle : Complete_Particle) {
+        if (particle) particle->resetSystem();
+    }
+    ORPTimer::ORPScheduleOnce(this, &PlayArea_1::Particle_Reset, kParticleResetDelay);
+}
+
+void PlayArea_1::Reward(int treatment) {
+    Reward_Mark(treatment);
+    Reward_Celebrate();
+}
+
+// ---- the handlers ----
+
+engine::Point PlayArea_1::touchInWindow(const engine::Touch* touch) {
+    engine::Point view = touch->locationInView();
+    view.y += static_cast<float>(I5_Height);
+    return engine::Director::instance().convertToEngine(view);
+}
+
+// Page points leave out the tall-phone offset the window point carries.
+engine::Point PlayArea_1::touchInPage(int page, engine::Point window) const {
+    const engine::Point unshifted{window.x, window.y + static_cast<float>(I5_Height)};
+    return Tool_Page[static_cast<std::size_t>(page - 1)]->convertToNodeSpace(unshifted);
+}
+
+void PlayArea_1::xtTouchesBegan(const engine::TouchSet& touches, engine::Event*) {
+    const engine::Touch* touch = touches.first();
+    if (!touch) return;  // an empty set carries nothing to dispatch
+    const engine::Point window = touchInWindow(touch);
+    Page1_Touch = touchInPage(1, window);
+    Touch_Location = convertToNodeSpace(window);
+
+    // The toy strip's branch (Toy_Flag == 10) and the plaster belt's go first, here, when
+    // those rooms arrive.
+    if ((Stethoscope_Hit_Area[0]->boundingBox().contains(Touch_Location) ||
+         Stethoscope_Hit_Area[1]->boundingBox().contains(Touch_Location)) &&
+        Stethoscope_Flag == 0 && Syrup_Flag == 0 && Design_Menu_Open == 0) {
+        stethoscope_Action();
+        stethoscope_Pick();
+    } else if (Frog->boundingBox().contains(Touch_Location) && Frog_Tapped == 0 &&
+               Design_Menu_Open == 0 && Toothpaste_Flag == 0 && Nailcutter_Flag == 0) {
+        Frog_Tapped = 1;
+    }
+    if (Syrup_Bottle->boundingBox().contains(Page1_Touch) && Syrup_Flag == kSyrupClosed) {
+        ORPSound::stopEffect(Tool_Sound_Id);
+        Tool_Sound_Id = ORPSound::playEffect(kSelectionSound);
+        Syrup_Action();
+    } else if (Syrup_Bottle->boundingBox().contains(Page1_Touch) && Syrup_Flag == kSyrupOpen) {
+        Syrup_Tip();
+    }
+    if (Syrup_Flag == kSyrupSpoonFull && Syrup_Spoon->boundingBox().contains(Touch_Location)) {
+        Syrup_Flag = kSyrupSpoonHeld;
+        Scrolling_View->SetTouchOff(true);
+        SettingHide();
+    }
+    // The oxygen mask, cream squeeze, eye-drop squeeze, plunger, fracture tap and belt
+    // panel branches join here, in that order, with their tools.
+    if (!Tool_In_Use) fun_eyeRotateInit();
+}
+
+void PlayArea_1::xtTouchesMoved(const engine::TouchSet& touches, engine::Event*) {
+    const engine::Touch* touch = touches.first();
+    if (!touch) return;  // an empty set carries nothing to dispatch
+    const engine::Point window = touchInWindow(touch);
+    Page1_Touch = touchInPage(1, window);
+    Page2_Touch = touchInPage(2, window);
+    Page3_Touch = touchInPage(3, window);
+    Page4_Touch = touchInPage(4, window);
+    Touch_Location = convertToNodeSpace(window);
+
+    // The toy strip's drag (Toy_Flag == 10) goes first, here, when it arrives.
+    if (Stethoscope_Flag == 1) stethoscope_Drag();
+    // The help holds the thermometer's flag at 1 without a thermometer in the hand.
+    if (Thermometer_Flag == 1 && !helpRunning()) Thermometer_Drag();
+    if (Syrup_Flag == kSyrupSpoonHeld) Syrup_Drag();
+    // Spray, cream, dropper, toothbrush, nail cutter, injection, ice bag, X-ray, plaster
+    // panel, belt painting and scissor drags join here, in that order, with their tools.
+    if (!Tool_In_Use) fun_faceRotateStart();
+    fun_eyeRotateStart();
+}
+
+void PlayArea_1::xtTouchesEnded(const engine::TouchSet& touches, engine::Event*) {
+    const engine::Touch* touch = touches.first();
+    if (!touch) return;  // an empty set carries nothing to dispatch
+    const engine::Point window = touchInWindow(touch);
+    Toy_Page1_Touch = Toy_Page[0]->convertToNodeSpace(window);
+    Toy_Page2_Touch = Toy_Page[1]->convertToNodeSpace(window);
+    Toy_Page3_Touch = Toy_Page[2]->convertToNodeSpace(window);
+    Touch_Location = convertToNodeSpace(window);
+    engine::log("->applyPosition(POSX*%3.0f, POSY*%3.0f);", static_cast<double>(Touch_Location.x),
+                static_cast<double>(Touch_Location.y));
+
+    // The toy strip's snapping (Toy_Flag == 10) and the scissor's end go first, here, when
+    // they arrive.
+    if (Frog_Tapped == 1) Frog_Release();
+    if (Thermometer_Flag == 1 && !helpRunning()) Thermometer_Release();
+    if (Stethoscope_Flag == 1) stethoscope_Release();
+    if (Syrup_Flag == kSyrupSpoonHeld) Syrup_Release();
+    // The releases of spray, cream, dropper, toothbrush (dragging, and brushing: its sound
+    // only), nail cutter, injection, ice bag, X-ray (1 and 3) and plaster panel join here,
+    // in that order, with their tools.
+    if (!Tool_In_Use) {
+        fun_eyeRotateStop();
+        fun_faceRotateStop();
+    }
+}
+
+// The frog and the stand hop home; the eyebrow goes back to blinking.
+void PlayArea_1::Frog_Release() {
+    Frog_Tapped = 0;
+    Frog->stopAllActions();
+    Stethoscope_Stand->stopAllActions();
+    Frog_Eyebrow->stopAllActions();
+    Frog->runAction(ORPJumpTo::applyJump(kFrogJumpSeconds, Frog_Home.x, Frog_Home.y,
+                                         kFrogJumpHeight, kFrogJumps));
+    Stethoscope_Stand->runAction(ORPJumpTo::applyJump(kFrogJumpSeconds, Stethoscope_Stand_Home.x,
+                                                      Stethoscope_Stand_Home.y, kFrogJumpHeight,
+                                                      kFrogJumps));
+    Frog_Eyebrow->runAction(ORPJumpTo::applyJump(kFrogJumpSeconds, Frog_Eyebrow_Home.x,
+                                                 Frog_Eyebrow_Home.y, kFrogJumpHeight, kFrogJumps));
+    Frog_Eyebrow->runAction(ORPRepeatForever::applyRepeatForever(
+        ORPSequence::applySequence(ORPDelayTime::applyDelayTime(kEyebrowPause),
+                                   frameAnimationOf(Frog_Eyebrow_Frames, kEyebrowFrameSeconds))));
+}

@@ -1,0 +1,502 @@
+// The room as a whole: the order it is built in (which is also its drawing order), the heart
+// monitor, the timers, the settings fold-out, the end of the help and the ways out.
+#include "playarea/PlayArea_1.h"
+
+#include "BackKey.h"
+#include "GameState.h"
+#include "bridge/GoogleAnalytics.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/Trace.h"
+#include "engine/core/Director.h"
+#include "kit/ORPActionEffects.h"
+#include "kit/ORPActions.h"
+#include "kit/ORPButton.h"
+#include "kit/ORPButtonImage.h"
+#include "kit/ORPFrameAnimation.h"
+#include "kit/ORPImage.h"
+#include "kit/ORPLayer.h"
+#include "kit/ORPNavigation.h"
+#include "kit/ORPParticle.h"
+#include "kit/ORPSound.h"
+#include "kit/ORPSoundSwitch.h"
+#include "kit/ORPTimer.h"
+#include "kit/PageScrollLayer.h"
+#include "screens/HelloWorld.h"
+#include "screens/LevelScreen.h"
+
+namespace {
+constexpr float kDesignWidth = 768;
+constexpr float kDesignHeight = 1024;
+constexpr float kOffScreen = 10000;
+
+// The heart monitor: two strips take turns crossing the screen.
+constexpr float kStripWidth = 1250;
+constexpr float kStripHeight = 768;
+constexpr float kSecondStripX = 1245;  // window points, as it always was
+constexpr float kFirstCrossingSeconds = 20.0f;
+constexpr float kSecondStripDelay = 7.8f;
+constexpr float kStripRestartX = 750;
+constexpr float kStripHandOverX = -480;
+constexpr float kStripHandOverSeconds = 19.5f;
+constexpr float kStripLeaveSeconds = 12.0f;
+
+constexpr float kGreetingDelay = 1.0f;
+constexpr const char* kButtonSound = "Button.m4a";
+
+// The settings fold-out.
+constexpr engine::Point kGearAt{120, 850};
+constexpr int kGearZ = 20;
+constexpr float kPressSeconds = 0.3f;
+constexpr float kFoldSeconds = 1.0f;
+constexpr float kGearLockSeconds = 1.3f;
+constexpr float kWobbleStepSeconds = 0.15f;
+constexpr float kWobbleSquash = 0.8f;
+
+constexpr int kPlasterDimZ = 202;
+constexpr int kParticleZ = 500;
+constexpr float kEyebrowPause = 3.0f;
+constexpr float kEyebrowFrameSeconds = 0.1f;
+constexpr float kExpressionInterval = 15.0f;
+constexpr float kHealedCheckInterval = 5.0f;
+
+constexpr engine::Point kCompleteParticleAt[6] = {{200, 823}, {250, 500}, {200, 200},
+                                                  {600, 850}, {580, 512}, {635, 180}};
+
+// The toy strip: three pages of three toys, parked to the left until opened.
+constexpr float kToyPageWidth = 768;
+constexpr float kToyPanelWidth = 8464;
+constexpr float kToyStripHeight = 300;
+constexpr float kToyPanelX = -2376;
+constexpr engine::Point kToyThumbAt[9] = {{100, 100}, {384, 114}, {647, 107},
+                                          {100, 100}, {384, 114}, {647, 109},
+                                          {100, 116}, {384, 100}, {647, 109}};
+constexpr engine::Point kToyBigAt{347, 322};
+constexpr int kToyBigZ = 5;
+constexpr int kToyThumbZ = 102;
+constexpr engine::Point kToyCloseAt{600, 260};
+
+// Skipping the help puts the syrup and the thermometer back where the panel keeps them.
+constexpr engine::Point kSyrupBottleAt{384, 137};
+constexpr engine::Point kSyrupCapAt{384, 207};
+constexpr engine::Point kSyrupSpoonAt{530, 82};
+constexpr engine::Point kThermometerIconAt{136, 74};
+constexpr engine::Point kSkipParkedAt{10000, 100000};
+
+ORPButton* settingsButton(PlayArea_1* room, ORPButtonImage*& button, const char* image,
+                          void (PlayArea_1::*press)(engine::Ref*)) {
+    button = ORPButtonImage::imageAdd(image, image, room, press);
+    PlayArea_1::applyFit(button);
+    const engine::Point at = PlayArea_1::design(kGearAt.x, kGearAt.y);
+    return ORPButton::btnAdd(button, room, at.x, at.y);
+}
+
+// Shown after delay, then a 1 s back-out move to the design point.
+engine::FiniteTimeAction* foldOut(float delay, engine::Point to) {
+    const engine::Point at = PlayArea_1::design(to.x, to.y);
+    return ORPSequence::applySequence(
+        ORPDelayTime::applyDelayTime(delay), ORPShow::create(),
+        ORPEaseBackOut::applyAction(ORPMoveTo::applyMove(kFoldSeconds, at.x, at.y)));
+}
+
+// After delay, a 1 s back-in move under the gear, then hidden.
+engine::FiniteTimeAction* foldIn(float delay) {
+    const engine::Point at = PlayArea_1::design(kGearAt.x, kGearAt.y);
+    return ORPSequence::applySequence(
+        ORPDelayTime::applyDelayTime(delay),
+        ORPEaseBackIn::applyAction(ORPMoveTo::applyMove(kFoldSeconds, at.x, at.y)),
+        ORPHide::create());
+}
+
+void stopAndPlace(engine::Node* node, engine::Point designAt) {
+    if (!node) return;
+    node->stopAllActions();
+    const engine::Point at = PlayArea_1::design(designAt.x, designAt.y);
+    node->setPosition(at.x, at.y);
+}
+}  // namespace
+
+float PlayArea_1::fitX() {
+    return engine::Director::instance().winSize().width / kDesignWidth;
+}
+
+float PlayArea_1::fitY() {
+    return engine::Director::instance().winSize().height / kDesignHeight;
+}
+
+float PlayArea_1::fitAverage() {
+    return (fitX() + fitY()) / 2;
+}
+
+engine::Point PlayArea_1::design(float x, float y) {
+    return LevelScreen::design(x, y);  // one rounding rule for every screen's touches
+}
+
+void PlayArea_1::applyFit(engine::Node* node) {
+    node->setScaleX(fitX());
+    node->setScaleY(fitY());
+}
+
+PlayArea_1* PlayArea_1::create() {
+    return engine::makeAutoreleased<PlayArea_1>();
+}
+
+engine::Scene* PlayArea_1::scene() {
+    return ORPScreenScene<PlayArea_1>("PlayArea_1");
+}
+
+bool PlayArea_1::init() {
+    if (!XTLayer::init()) return false;
+    setKeyEventsEnabled(true);
+    Zoom_Open = 0;
+    Design_Menu_Open = 0;
+    Win_Size = engine::Director::instance().winSize();
+
+    buildMonitor();
+    const engine::Point middle = design(384, 512);
+    Background = ORPImage::imageAdd(this, "Playarea_Backgrounds.png", middle.x, middle.y);
+    applyFit(Background);
+    I5_Height = 0;
+    // Authored for the 320 x 480 point window, so it is not fitted.
+    Plaster_Dim = ORPImage::imageAdd("plaster_black_bg_iphone.png");
+    Plaster_Dim->applyPosition(middle.x, middle.y);
+    Plaster_Dim->applyHidden(true);
+    addChild(Plaster_Dim, kPlasterDimZ);
+
+    buildPartLayers();
+    buildSettings();
+    buildFrog();
+    buildToyStrip();
+
+    Character_Create();
+    Character_Position();
+    // Oxygen_Machine_Create() comes here with the oxygen machine.
+    Injury_Create();
+    Panel_Create();
+    Thermometer_Create();
+    stethoscope_Create();
+    Syrup_Create();
+    // Spray_Create, Cream_Create, Dropper_Create, Toothpaste_Create, Nailcutter_Create,
+    // Injection_Create, Shake_Create, Xray_Create, PlasterMenu_Create, Music_Create and
+    // Plaster_Create come here, in that order, as their tools arrive.
+    InjuryBoard_Create();
+
+    for (size_t i = 0; i < Complete_Particle.size(); ++i) {
+        const engine::Point at = design(kCompleteParticleAt[i].x, kCompleteParticleAt[i].y);
+        Complete_Particle[i] =
+            ORPParticle::particleAdd(nullptr, "Complete_Particle_Middle.plist", at.x, at.y);
+        applyFit(Complete_Particle[i]);
+        Complete_Particle[i]->stopSystem();
+        addChild(Complete_Particle[i], kParticleZ);
+    }
+
+    ORPTimer::ORPScheduleOnce(this, &PlayArea_1::Doctor_TreatMe, kGreetingDelay);
+    GoogleAnalytics::addTo(this, "Playarea_1");
+    ScaleMyView_Init();
+    scheduleScaleMyView();
+    return true;
+}
+
+void PlayArea_1::buildMonitor() {
+    const engine::Point at = design(386, 510);
+    Black_Part = ORPImage::imageAdd(this, "Playarea_black_part.png", at.x, at.y);
+    applyFit(Black_Part);
+
+    const engine::Point strip = design(kStripWidth, kStripHeight);
+    Line_Layer_1 = ORPLayer::layerAdd(this, 0, 0, 0, 0, strip.x, strip.y);
+    Line_Layer_1->applyPosition(0, 0);
+    Line_Layer_2 = ORPLayer::layerAdd(this, 0, 0, 0, 0, strip.x, strip.y);
+    Line_Layer_2->applyPosition(kSecondStripX, 0);
+
+    const engine::Point lineAt[2] = {design(325, 879), design(945, 879)};
+    size_t line = 0;
+    for (ORPLayer* layer : {Line_Layer_1, Line_Layer_2}) {
+        for (const engine::Point& p : lineAt) {
+            Big_Line[line] = ORPImage::imageAdd(layer, "big-line.png", p.x, p.y);
+            applyFit(Big_Line[line]);
+            ++line;
+        }
+        if (layer == Line_Layer_1) {
+            const engine::Point gone = design(-kStripWidth, 0);
+            Line_Layer_1->applyAction(ORPMoveTo::applyMove(kFirstCrossingSeconds, gone.x, gone.y));
+        }
+    }
+    ORPTimer::ORPScheduleOnce(this, &PlayArea_1::MoveLine2, kSecondStripDelay);
+}
+
+void PlayArea_1::buildPartLayers() {
+    const engine::Point half = design(384, 512);
+    const engine::Size halfWindow{half.x, half.y};
+    Body_Layer = ORPLayer::layerAdd(this);
+    Body_Layer->setContentSize(halfWindow);
+    Hair_Back_Layer = ORPLayer::layerAdd(this);
+    Hair_Back_Layer->applyPosition(0, 0);
+    Hair_Back_Layer_Home = Hair_Back_Layer->fetchPosition();
+    Head_Layer = ORPLayer::layerAdd(this);
+    Head_Layer->setContentSize(halfWindow);
+    Head_Layer_Home = Head_Layer->fetchPosition();
+    for (ORPLayer** layer : {&Face_Layer, &Leg_Layer, &Hand_Layer}) {
+        *layer = ORPLayer::layerAdd(this);
+        (*layer)->setContentSize(halfWindow);
+    }
+}
+
+void PlayArea_1::buildSettings() {
+    Sound_Menu = settingsButton(this, Sound_Button, "Menu_SoundOn.png", &PlayArea_1::SoundAction);
+    Sound_Menu->applyHidden(true);
+    Level_Menu = settingsButton(this, Level_Button, "Menu_Level.png", &PlayArea_1::LevelAction);
+    Level_Menu->applyHidden(true);
+    Home_Menu = settingsButton(this, Home_Button, "Menu_Home.png", &PlayArea_1::HomeAction);
+    Home_Menu->applyHidden(true);
+    Setting_Menu =
+        settingsButton(this, Setting_Button, "Menu_Setting.png", &PlayArea_1::SettingAction);
+    reorderChild(Setting_Menu, kGearZ);
+    for (ORPButton* menu : {Sound_Menu, Level_Menu, Home_Menu})
+        menu->setTouchEnabled(false);
+
+    // The gear squashes now and then so a child finds it; its pauses are drawn once.
+    const float k = fitAverage();
+    const float before = static_cast<float>(engine::Random::instance().next() % 3 + 2);
+    const float after = static_cast<float>(engine::Random::instance().next() % 3 + 2);
+    const float squash = kWobbleSquash * k;
+    Setting_Button->applyAction(ORPRepeatForever::applyRepeatForever(ORPSequence::applySequence(
+        ORPDelayTime::applyDelayTime(before), ORPScaleTo::applyScale(kWobbleStepSeconds, squash, k),
+        ORPScaleTo::applyScale(kWobbleStepSeconds, k, squash),
+        ORPScaleTo::applyScale(kWobbleStepSeconds, squash, k),
+        ORPScaleTo::applyScale(kWobbleStepSeconds, k, squash),
+        ORPScaleTo::applyScale(kWobbleStepSeconds, k, k), ORPDelayTime::applyDelayTime(after))));
+
+    ORPSoundSwitch::sceneBuilt(SoundSwitchScene::PlayArea, Sound_Button);
+}
+
+void PlayArea_1::buildFrog() {
+    const engine::Point frogAt = design(130, 425);
+    Frog = ORPImage::imageAdd(this, "frog.png", frogAt.x, frogAt.y);
+    applyFit(Frog);
+    const engine::Point browAt = design(125, 495);
+    Frog_Eyebrow = ORPImage::imageAdd(this, "frog_eyebrow_1.png", browAt.x, browAt.y);
+    applyFit(Frog_Eyebrow);
+    Frog_Eyebrow_Frames = {"frog_eyebrow_1.png", "frog_eyebrow_2.png", "frog_eyebrow_3.png",
+                           "frog_eyebrow_2.png", "frog_eyebrow_1.png"};
+    if (engine::FrameAnimation* frames =
+            ORPFrameAnimation::applyFrame(kEyebrowFrameSeconds, frameNames(Frog_Eyebrow_Frames))) {
+        Frog_Eyebrow->applyAction(ORPRepeatForever::applyRepeatForever(
+            ORPSequence::applySequence(ORPDelayTime::applyDelayTime(kEyebrowPause), frames)));
+    }
+    const engine::Point standAt = design(127, 413);
+    Stethoscope_Stand = ORPImage::imageAdd(this, "Thethoscop_stand.png", standAt.x, standAt.y);
+    applyFit(Stethoscope_Stand);
+    Stethoscope_Flag = 0;
+    Frog_Home = Frog->fetchPosition();
+    Stethoscope_Stand_Home = Stethoscope_Stand->fetchPosition();
+    Frog_Eyebrow_Home = Frog_Eyebrow->fetchPosition();
+}
+
+void PlayArea_1::buildToyStrip() {
+    Toy_Page_Width = kToyPageWidth;
+    Toy_Panel_Width = kToyPanelWidth;
+    const engine::Point panel = design(kToyPanelWidth, kToyStripHeight);
+    Toy_Panel = ORPLayer::layerAdd(this, 100, 100, 100, 0, panel.x, panel.y);
+    const engine::Point page = design(kToyPageWidth, kToyStripHeight);
+    const int pageColour[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (size_t i = 0; i < Toy_Page.size(); ++i) {
+        Toy_Page[i] = ORPLayer::layerAdd(Toy_Panel, pageColour[i][0], pageColour[i][1],
+                                         pageColour[i][2], 0, page.x, page.y);
+        Toy_Page[i]->applyPosition(design(kToyPageWidth * static_cast<float>(i), 0).x, 0);
+    }
+    const engine::Point parked = design(kToyPanelX, 0);
+    Toy_Panel->applyPosition(parked.x, parked.y);
+
+    const engine::Point bigAt = design(kToyBigAt.x, kToyBigAt.y);
+    for (size_t i = 0; i < Toy_Thumb.size(); ++i) {
+        const int toy = static_cast<int>(i) + 1;
+        const engine::Point at = design(kToyThumbAt[i].x, kToyThumbAt[i].y);
+        Toy_Thumb[i] = ORPImage::imageAdd(Toy_Page[i / 3],
+                                          engine::formatText("Toys_Thumb_%d.png", toy), at.x, at.y);
+        applyFit(Toy_Thumb[i]);
+        Toy_Big[i] = ORPImage::imageAdd(this, engine::formatText("Toys_%d.png", toy), at.x, at.y);
+        applyFit(Toy_Big[i]);
+        Toy_Thumb[i]->applyTag(toy);
+        Toy_Big[i]->applyTag(toy);
+        Toy_Big[i]->applyHidden(true);
+        Toy_Big[i]->applyPosition(bigAt.x, bigAt.y);
+        reorderChild(Toy_Big[i], kToyBigZ);
+        Toy_Page[i / 3]->reorderChild(Toy_Thumb[i], kToyThumbZ);
+    }
+    Toy_Dragged_Left = false;
+    Toy_Dragged_Right = false;
+    Toy_Drag_State = 1;
+    Toy_Page_Index = 1;
+    Toy_Moved_Right = 0;
+    Toy_Moved_Left = 0;
+    Toy_Flag = 0;
+
+    Toy_Close_Button = ORPButtonImage::imageAdd("toy_close_button.png", "toy_close_button.png",
+                                                this, &PlayArea_1::Toy_Close);
+    applyFit(Toy_Close_Button);
+    const engine::Point closeAt = design(kToyCloseAt.x, kToyCloseAt.y);
+    Toy_Close_Menu = ORPButton::btnAdd(Toy_Close_Button, this, closeAt.x, closeAt.y);
+    Toy_Close_Menu->applyHidden(true);
+    Toy_Close_Button->applyEnabled(false);
+    Toy_Close_Menu->setTouchEnabled(false);
+}
+
+void PlayArea_1::moveLine(ORPLayer* strip, void (PlayArea_1::*other)(float)) {
+    const engine::Point restart = design(kStripRestartX, 0);
+    const engine::Point handOver = design(kStripHandOverX, 0);
+    const engine::Point gone = design(-kStripWidth, 0);
+    strip->applyPosition(restart.x, restart.y);
+    strip->applyAction(ORPSequence::applySequence(
+        ORPMoveTo::applyMove(kStripHandOverSeconds, handOver.x, handOver.y),
+        engine::CallFunction::create([this, other] { (this->*other)(0); }),
+        ORPMoveTo::applyMove(kStripLeaveSeconds, gone.x, gone.y)));
+}
+
+void PlayArea_1::MoveLine1(float) {
+    moveLine(Line_Layer_1, &PlayArea_1::MoveLine2);
+}
+
+void PlayArea_1::MoveLine2(float) {
+    moveLine(Line_Layer_2, &PlayArea_1::MoveLine1);
+}
+
+void PlayArea_1::Doctor_TreatMe(float) {
+    ORPSound::playEffect("Doctor Kindly Treat me.m4a");
+    BG_Line_Sound = ORPSound::playEffect("ECG.m4a", true);
+}
+
+void PlayArea_1::SettingAction(engine::Ref*) {
+    if (Zoom_Open != 0) return;
+    ORPSound::playEffect(kButtonSound);
+    Setting_Button->stopAllActions();
+    ORPActionEffects::ORPEntryAction(Setting_Button, kPressSeconds, Wobble);
+    for (engine::Node* node : std::initializer_list<engine::Node*>{
+             Sound_Button, Level_Button, Home_Button, Sound_Menu, Level_Menu, Home_Menu}) {
+        node->stopAllActions();
+    }
+    Setting_Menu->setTouchEnabled(false);
+    if (!Settings_Open) {
+        Level_Menu->applyAction(foldOut(0.1f, {220, 850}));
+        Home_Menu->applyAction(foldOut(0.2f, {320, 850}));
+        Sound_Menu->applyAction(foldOut(0.1f, {120, 750}));
+        ORPTimer::ORPUnschedule(this, &PlayArea_1::SettingEnable);
+        ORPTimer::ORPScheduleOnce(this, &PlayArea_1::SettingEnable, kGearLockSeconds);
+        Settings_Open = true;
+    } else {
+        Sound_Menu->applyAction(foldIn(0.2f));
+        Level_Menu->applyAction(foldIn(0.1f));
+        Home_Menu->applyAction(foldIn(0));
+        for (ORPButton* menu : {Sound_Menu, Level_Menu, Home_Menu})
+            menu->setTouchEnabled(false);
+        ORPTimer::ORPUnschedule(this, &PlayArea_1::SettingDisable);
+        ORPTimer::ORPScheduleOnce(this, &PlayArea_1::SettingDisable, kGearLockSeconds);
+        Settings_Open = false;
+    }
+}
+
+void PlayArea_1::SettingEnable(float) {
+    for (ORPButton* menu : {Setting_Menu, Sound_Menu, Level_Menu, Home_Menu}) {
+        menu->setTouchEnabled(true);
+    }
+}
+
+void PlayArea_1::SettingDisable(float) {
+    Setting_Menu->setTouchEnabled(true);
+    for (ORPButton* menu : {Sound_Menu, Level_Menu, Home_Menu})
+        menu->setTouchEnabled(false);
+}
+
+void PlayArea_1::SettingShow() {
+    Setting_Menu->applyHidden(false);
+    if (!Settings_Open) return;
+    for (ORPButton* menu : {Sound_Menu, Level_Menu, Home_Menu})
+        menu->applyHidden(false);
+}
+
+void PlayArea_1::SettingHide() {
+    for (ORPButton* menu : {Setting_Menu, Sound_Menu, Level_Menu, Home_Menu}) {
+        menu->applyHidden(true);
+    }
+}
+
+void PlayArea_1::SoundAction(engine::Ref*) {
+    ORPSoundSwitch::press(SoundSwitchScene::PlayArea, Sound_Button);
+}
+
+void PlayArea_1::LevelAction(engine::Ref*) {
+    ORPSound::stopAllEffects();
+    ORPSound::playEffect(kButtonSound);
+    ORPActionEffects::ORPEntryAction(Level_Button, kPressSeconds, Wobble);
+    ORPNavigation::presentView(LevelScreen::scene());
+}
+
+void PlayArea_1::HomeAction(engine::Ref*) {
+    ORPSound::stopAllEffects();
+    ORPSound::playEffect(kButtonSound);
+    ORPActionEffects::ORPEntryAction(Home_Button, kPressSeconds, Wobble);
+    ORPNavigation::presentView(HelloWorld::scene());
+}
+
+void PlayArea_1::keyBackClicked() {
+    BackKey(BackKeyScreen::PlayArea);
+}
+
+void PlayArea_1::PanitView(engine::Ref*) {
+    engine::log("%d", Toy_Flag);
+    engine::log("%d", Music_Flag);
+    if (Which_Page != 4 || Toy_Flag != 0 || Music_Flag != 0) return;
+    ORPSound::pauseEffect(BG_Line_Sound);
+    ORPSound::playEffect("all selection tool sound.m4a");
+    // The paint view arrives with its own screen; until then the room stays.
+    engine::log("PLAYAREA: the paint view is not built yet");
+}
+
+void PlayArea_1::Toy_Close(engine::Ref*) {
+    // The toy strip's behaviour comes with the toys; the button stays disabled until then.
+}
+
+void PlayArea_1::xtDoubleTapGesture(engine::Point) {}
+
+void PlayArea_1::SkipAction(engine::Ref*) {
+    ORPSound::playEffect(kButtonSound);
+    for (engine::Node* node : std::initializer_list<engine::Node*>{
+             Syrup_Spoon, Syrup_Spoon_Icon, Syrup_Pour, Syrup_Bottle, Syrup_Cap}) {
+        if (node) node->stopAllActions();
+    }
+    if (Syrup_Bottle) Syrup_Bottle->applyRotation(0);
+    stopAndPlace(Syrup_Bottle, kSyrupBottleAt);
+    stopAndPlace(Syrup_Cap, kSyrupCapAt);
+    stopAndPlace(Syrup_Spoon_Icon, kSyrupSpoonAt);
+    stopAndPlace(Syrup_Spoon, kSyrupSpoonAt);
+    if (Syrup_Pour) Syrup_Pour->applyHidden(true);
+    if (Syrup_Spoon) Syrup_Spoon->applyHidden(true);
+    if (Syrup_Spoon_Icon) Syrup_Spoon_Icon->applyHidden(false);
+    if (Hint_Arrow) {
+        Hint_Arrow->applyHidden(true);
+        stopAndPlace(Hint_Arrow, {kOffScreen, kOffScreen});
+    }
+    if (Thermometer_Icon) {
+        Thermometer_Icon->applyHidden(false);
+        stopAndPlace(Thermometer_Icon, {kThermometerIconAt.x, kThermometerIconAt.y + Y_Offset});
+    }
+    if (Thermometer_Help) {
+        Thermometer_Help->applyHidden(true);
+        stopAndPlace(Thermometer_Help, {kOffScreen, kOffScreen});
+    }
+    if (Skip_Menu) {
+        Skip_Menu->applyHidden(true);
+        const engine::Point parked = design(kSkipParkedAt.x, kSkipParkedAt.y);
+        Skip_Menu->applyPosition(parked.x, parked.y);
+    }
+    if (Scrolling_View) Scrolling_View->SetTouchOff(false);
+    SettingShow();
+    setTouchEnabled(true);
+    ORPTimer::ORPSchedule(this, &PlayArea_1::RandomExpression, kExpressionInterval);
+    ORPTimer::ORPSchedule(this, &PlayArea_1::All_Injury_Complete, kHealedCheckInterval);
+    Thermometer_Flag = 0;
+    ORPTimer::ORPUnschedule(this, &PlayArea_1::Help_Syrup_Bottle_Position);
+    ORPTimer::ORPUnschedule(this, &PlayArea_1::Help_Syrup_animation);
+    ORPTimer::ORPUnschedule(this, &PlayArea_1::Help_Syrup_bottle);
+    ORPTimer::ORPUnschedule(this, &PlayArea_1::Help_Syrup);
+    ORPTimer::ORPUnschedule(this, &PlayArea_1::Indication_Show);
+}

@@ -1,0 +1,391 @@
+#pragma once
+// PlayArea_1 is the treatment room: the chosen patient in front of a scrolling heart
+// monitor, a paged panel of tools along the bottom edge and a board of the treatments still
+// to do. A short help demonstration plays first (panel locked, Thermometer_Flag held at 1)
+// until the skip button or its own end; then the child treats the patient with the tools
+// while the patient pulls faces.
+//
+// One class with many members, implemented over several files by concern, each one room:
+// PlayArea_1.cpp (scene, timers, settings, skip, exits), PlayAreaPatient.cpp, PlayAreaFaces.cpp,
+// PlayAreaInjuries.cpp, PlayAreaPanel.cpp, PlayAreaTouch.cpp and one file per tool. The
+// sections below follow the same order. Member names are the room's own design names.
+//
+// Conventions every section keeps: positions are design units (768 x 1024, y up) turned into
+// window points with the window's factors when placing; node members are plain pointers to
+// children owned by their parents; arrays are zero-based, so entry n of a numbered list
+// (page 1, toy 1, pimple 1) is index n - 1. Timer callbacks take the elapsed seconds; those
+// also called directly default it to 0. Button and press callbacks take the sender.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ScaleMyView.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/core/Touch.h"
+#include "engine/scene/Scene.h"
+#include "kit/XTLayer.h"
+
+namespace engine {
+class LabelTTF;
+class Layer;
+class ProgressTimer;
+}  // namespace engine
+class ORPArray;
+class ORPButton;
+class ORPButtonImage;
+class ORPImage;
+class ORPLayer;
+class ORPParticle;
+class PageScrollLayer;
+
+class PlayArea_1 : public ScaleMyViewScreen<XTLayer> {
+public:
+    // ---- scene and settings ----
+    static PlayArea_1* create();    // built and autoreleased; null when init fails
+    static engine::Scene* scene();  // a scene named "PlayArea_1" holding a new room
+    PlayArea_1() = default;         // for create(); use create()
+    bool init() override;
+    void keyBackClicked() override;  // effects silenced, the level screen at once
+
+    void MoveLine1(float dt);       // trace strip 1 starts over at the right edge
+    void MoveLine2(float dt);       // trace strip 2 starts over at the right edge
+    void Doctor_TreatMe(float dt);  // the greeting and the looping monitor beep
+
+    void SettingAction(engine::Ref* sender);         // the gear folds the three buttons out or in
+    void SettingEnable(float dt);                    // gear and buttons take touches again
+    void SettingDisable(float dt);                   // the gear takes touches, the buttons do not
+    void SettingShow();                              // the gear, and the buttons when folded out
+    void SettingHide();                              // all four hidden, state kept
+    void SoundAction(engine::Ref* sender);           // sound on or off
+    void LevelAction(engine::Ref* sender);           // to the level screen
+    void HomeAction(engine::Ref* sender);            // to the home screen
+    void SkipAction(engine::Ref* sender = nullptr);  // the help ends; treatment begins
+    void PanitView(engine::Ref* sender = nullptr);   // the paint view over the room
+    void Toy_Close(engine::Ref* sender);             // the toy strip's close button
+    void xtDoubleTapGesture(engine::Point position) override;  // nothing
+
+    // Window factors of the design space (768 x 1024), read from the window every time.
+    static float fitX();                            // window width / 768
+    static float fitY();                            // window height / 1024
+    static float fitAverage();                      // the uniform fit (fitX + fitY) / 2
+    static engine::Point design(float x, float y);  // a design point in window points
+    static void applyFit(engine::Node* node);       // scale x by fitX, y by fitY
+
+private:
+    // The building steps of init, in their order.
+    void buildMonitor();
+    void buildPartLayers();
+    void buildSettings();
+    void buildFrog();
+    void buildToyStrip();
+    // One strip starts over at the right; halfway it hands over to the other.
+    void moveLine(ORPLayer* strip, void (PlayArea_1::*other)(float));
+
+public:
+    engine::Size Win_Size;
+    ORPImage* Black_Part = nullptr;
+    ORPLayer* Line_Layer_1 = nullptr;
+    ORPLayer* Line_Layer_2 = nullptr;
+    std::array<ORPImage*, 4> Big_Line{};  // two on each strip
+    ORPImage* Background = nullptr;
+    ORPImage* Front_Part = nullptr;
+    ORPImage* Plaster_Dim = nullptr;
+    ORPButtonImage* Setting_Button = nullptr;
+    ORPButton* Setting_Menu = nullptr;
+    ORPButtonImage* Sound_Button = nullptr;
+    ORPButton* Sound_Menu = nullptr;
+    ORPButtonImage* Level_Button = nullptr;
+    ORPButton* Level_Menu = nullptr;
+    ORPButtonImage* Home_Button = nullptr;
+    ORPButton* Home_Menu = nullptr;
+    bool Settings_Open = false;
+    ORPImage* Frog = nullptr;
+    ORPImage* Frog_Eyebrow = nullptr;
+    ORPImage* Stethoscope_Stand = nullptr;
+    std::vector<std::string> Frog_Eyebrow_Frames;
+    engine::Point Frog_Home;
+    engine::Point Frog_Eyebrow_Home;
+    engine::Point Stethoscope_Stand_Home;
+    std::array<ORPParticle*, 6> Complete_Particle{};
+    int32_t Zoom_Open = 0;
+    bool Tool_In_Use = false;
+    // The toy strip: built with the room, its behaviour comes with the toys.
+    float Toy_Page_Width = 0;
+    float Toy_Panel_Width = 0;
+    ORPLayer* Toy_Panel = nullptr;
+    std::array<ORPLayer*, 3> Toy_Page{};
+    std::array<ORPImage*, 9> Toy_Thumb{};
+    std::array<ORPImage*, 9> Toy_Big{};
+    ORPButtonImage* Toy_Close_Button = nullptr;
+    ORPButton* Toy_Close_Menu = nullptr;
+    bool Toy_Dragged_Left = false;
+    bool Toy_Dragged_Right = false;
+    int32_t Toy_Drag_State = 0;
+    int32_t Toy_Page_Index = 0;
+    int32_t Toy_Moved_Right = 0;
+    int32_t Toy_Moved_Left = 0;
+    int32_t Toy_Flag = 0;  // 10 while the toy strip is open
+    float Toy_Touch_X = 0;
+
+    // ---- patient ----
+    void Character_Create();    // every part image, the blink, the four panel pages
+    void Character_Position();  // parts placed for the patient, home positions recorded
+    // An autoreleased list of the names, as the frame animations take them.
+    static ORPArray* frameNames(const std::vector<std::string>& names);
+
+    ORPLayer* Body_Layer = nullptr;
+    ORPLayer* Hair_Back_Layer = nullptr;
+    ORPLayer* Head_Layer = nullptr;
+    ORPLayer* Face_Layer = nullptr;
+    ORPLayer* Leg_Layer = nullptr;
+    ORPLayer* Hand_Layer = nullptr;
+    engine::Point Hair_Back_Layer_Home;
+    engine::Point Head_Layer_Home;
+    engine::Point Face_Layer_Home;
+    ORPImage* Ear_L_Shadow = nullptr;
+    ORPImage* Ear_R_Shadow = nullptr;
+    ORPImage* Face_Shadow = nullptr;
+    ORPImage* Hair_Back_Hair = nullptr;
+    ORPImage* Body = nullptr;
+    ORPImage* Hair_Back = nullptr;
+    ORPImage* Hair_Top_Shadow = nullptr;
+    ORPImage* Ear_L = nullptr;
+    ORPImage* Ear_R = nullptr;
+    ORPImage* Face = nullptr;
+    ORPImage* Lips = nullptr;
+    ORPImage* Nose = nullptr;
+    ORPImage* White_Part_L = nullptr;
+    ORPImage* White_Part_R = nullptr;
+    ORPImage* Eye_Injury_L = nullptr;
+    ORPImage* Eye_Injury_R = nullptr;
+    ORPImage* Eyeball_L = nullptr;
+    ORPImage* Eyeball_R = nullptr;
+    ORPImage* Eye_Ani_L = nullptr;
+    ORPImage* Eye_Ani_R = nullptr;
+    ORPImage* Fever_Mark = nullptr;
+    ORPImage* Hair_Top = nullptr;
+    ORPImage* Leg = nullptr;
+    ORPImage* Hand = nullptr;
+    engine::Point Ear_L_Home, Ear_R_Home, Ear_L_Shadow_Home, Ear_R_Shadow_Home, Face_Home,
+        White_Part_L_Home, White_Part_R_Home, Eyeball_L_Home, Eyeball_R_Home, Eye_Ani_L_Home,
+        Eye_Ani_R_Home, Nose_Home, Lips_Home, Hair_Top_Home, Hair_Top_Shadow_Home;
+    std::vector<std::string> Blink_Frames_L;
+    std::vector<std::string> Blink_Frames_R;
+
+    // ---- faces ----
+    void RandomExpression(float dt = 0);
+    void Khasi_Expression(float dt = 0);
+    void RightEyeExpression(float dt = 0);
+    void LeftEyeExpression(float dt = 0);
+    void NormalExpression(float dt = 0);
+    void NormalExpression1(float dt = 0);
+    void HappyExpression(float dt = 0);
+    void tiredExpression(float dt = 0);
+    void WeiredExpression(float dt = 0);
+    void ConfusedExpression(float dt = 0);
+    void fun_eyeResume(float dt = 0);
+    void fun_eyeRotateInit();
+    void fun_eyeRotateStart();
+    void fun_eyeRotateStop();
+    void fun_faceRotateStart();
+    void fun_faceRotateStop();
+    // Steps the expressions share.
+    struct FaceLook;
+    struct FacePose;
+    void playLook(const FaceLook& look);  // a look aside, right or left
+    void playPose(const FacePose& pose);  // a pose held until the normal face
+    void leanEyes(float share);           // both pupils that share of the way to the finger
+
+    // ---- injuries and board ----
+    void Injury_Create();
+    void InjuryBoard_Create();
+    void InjuryBoard_Show(engine::Ref* sender = nullptr);
+    void bg_menu(engine::Ref* sender = nullptr);
+    void Board_BG(engine::Ref* sender = nullptr);
+    void InjuryBoard_Update(float dt);
+    void InjuryBoard_Hide(float dt);
+    void Injury_CompleteParticle(float dt = 0);
+    void Particle_Reset(float dt = 0);
+    void Appreciation_Sound();
+    void All_Injury_Complete(float dt = 0);
+    void Indication_Show(float dt = 0);
+    void Indication_Hide();
+    bool boardRefused() const;  // a tool, a view or the help keeps the board shut
+
+    std::array<engine::Point, 9> Face_Spot{};
+    std::array<engine::Point, 6> Face_Scar_Spot{};
+    std::array<int, 7> Pimple_Pick{};
+    std::array<int, 3> Scar_Pick{};
+    std::array<engine::Point, 3> Hand_Pimple_Spot{};
+    std::array<engine::Point, 2> Hand_Scar_Spot{};
+    std::array<ORPImage*, 10> Pimple{};     // 0-6 on the face, 7-9 on the arm
+    std::array<ORPImage*, 5> Cut_Injury{};  // 0-2 on the face, 3-4 on the arm
+    ORPButtonImage* Board = nullptr;
+    ORPButton* Board_Menu = nullptr;
+    std::array<ORPImage*, 12> Board_Icon{};
+    std::array<ORPImage*, 12> Board_Tick{};
+    ORPButtonImage* Board_Dim_Button = nullptr;
+    ORPButton* Board_Dim_Menu = nullptr;
+    ORPButtonImage* Board_Blank = nullptr;
+    ORPButton* Board_Blank_Menu = nullptr;
+    ORPButtonImage* Board_Close_Button = nullptr;
+    ORPButton* Board_Close_Menu = nullptr;
+    int32_t Board_Update_Index = 0;
+    ORPParticle* Board_Tick_Particle = nullptr;
+    ORPParticle* Complete_Burst = nullptr;
+
+    // ---- panel ----
+    void Panel_Create();
+    void func_Show_Menu();
+    void func_Hide_Menu();
+    void Panel_Icons_Create();        // the fourteen icons on their pages
+    void Panel_Recognizers_Create();  // a press on an icon starts its tool
+    void Panel_Help_Props_Create();   // the two hint arrows and the help's thermometer
+    void Panel_Skip_Create();         // the skip button with its label in the language
+    bool helpRunning() const;         // the skip button still shows: the help plays
+
+    // The four pages: made by Character_Create, held here until the pager takes them.
+    std::array<engine::RefPtr<ORPLayer>, 4> Tool_Page{};
+    std::vector<engine::Layer*> Page_Array;
+    ORPImage* Panel_Bg = nullptr;
+    int32_t Y_Offset = 0;
+    ORPImage* Thermometer_Help = nullptr;
+    ORPImage* Hint_Arrow = nullptr;
+    ORPImage* Hint_Arrow_2 = nullptr;
+    ORPButtonImage* Skip_Button = nullptr;
+    ORPButton* Skip_Menu = nullptr;
+    engine::LabelTTF* Skip_Label = nullptr;
+    ORPImage* Thermometer_Icon = nullptr;
+    ORPImage* Syrup_Bottle = nullptr;
+    ORPImage* Syrup_Cap = nullptr;
+    ORPImage* Spray_Icon = nullptr;
+    ORPImage* Cream_Icon = nullptr;
+    ORPImage* Dropper_Icon = nullptr;
+    ORPImage* Brush_Icon = nullptr;
+    ORPImage* Nailcutter_Icon = nullptr;
+    ORPImage* Injection_Icon = nullptr;
+    ORPImage* Icebag_Icon = nullptr;
+    ORPImage* Xray_Icon = nullptr;
+    ORPImage* Radio_Icon = nullptr;
+    ORPImage* Toys_Icon = nullptr;
+    ORPImage* Paint_Icon = nullptr;
+    std::array<ORPImage*, 14> Tool_Button{};
+    // The room's own pager. It hides the game-wide pointer of the same name, which stays
+    // unset: a child of this room must not be reachable once the room is gone.
+    PageScrollLayer* Scrolling_View = nullptr;
+
+    // ---- touch dispatch ----
+    using XTLayer::xtTouchesBegan;
+    using XTLayer::xtTouchesEnded;
+    using XTLayer::xtTouchesMoved;
+    void xtTouchesBegan(const engine::TouchSet& touches, engine::Event* event) override;
+    void xtTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
+    void xtTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
+    void Frog_Release();  // the frog and the stand hop home, the eyebrow blinks again
+    // The idioms every tool shares.
+    void Back_To_Normal();            // normal face in 1 s, a random face every 15 s
+    void Release_Panel();             // panel and gear free, normal face in 1 s
+    void Reward(int treatment);       // Reward_Mark then Reward_Celebrate
+    void Reward_Mark(int treatment);  // the treatment ticked, its board particle in 0.6 s
+    void Reward_Celebrate();          // textures freed, praise, particles, reset in 0.5 s
+    static engine::Point touchInWindow(const engine::Touch* touch);   // y up, window points
+    engine::Point touchInPage(int page, engine::Point window) const;  // panel page 1 to 4
+
+    engine::Point Touch_Location;
+    engine::Point Page1_Touch, Page2_Touch, Page3_Touch, Page4_Touch;
+    engine::Point Toy_Page1_Touch, Toy_Page2_Touch, Toy_Page3_Touch;
+    int32_t Design_Menu_Open = 0;
+    int32_t Oxygen_Flag = 0;
+    int32_t Music_Flag = 0;
+    int32_t Frog_Tapped = 0;
+    unsigned int Tool_Sound_Id = 0;
+    unsigned int Tool_Voice_Id = 0;
+    // Flags of the tools still to come; the dispatch's branches are keyed by them already.
+    int32_t Injection_Flag = 0;
+    int32_t Dropper_Flag = 0;
+    int32_t Cream_Flag = 0;
+    int32_t Spray_Flag = 0;
+    int32_t Toothpaste_Flag = 0;
+    int32_t Nailcutter_Flag = 0;
+    int32_t Xray_Flag = 0;
+    int32_t Shake_Flag = 0;
+    int32_t Plaster_Flag = 0;
+    bool Design_Painting = false;
+    bool Scissor_Active = false;
+    bool Design_View_Open = false;
+
+    // ---- thermometer ----
+    void Thermometer_Create();
+    void Thermometer_Action(engine::Ref* sender = nullptr);
+    void Thermometer_Animation(float dt);
+    void Thermometer_Animation_Stop(float dt = 0);
+    void Thermometer_Heartbeat_Animation(float dt = 0);
+    void Thermometer_Heartbeat_Animation_Complete();
+    void Thermometer_Hide();
+    void Help_Hide_Themometer();
+    engine::Node* panelPageOne();  // where the page-1 tool parts hang
+    // declared early by the touch dispatch: its branches for this tool
+    void Thermometer_Drag();     // moved, flag 1: icon and probe to the finger, the mouth hit
+    void Thermometer_Release();  // ended, flag 1: the icon home
+
+    int32_t Thermometer_Flag = 0;  // 0 idle, 1 dragging (and the whole help), 2 measuring
+    int32_t Thermometer_Line_Index = 0;
+    ORPImage* Thermometer_Use = nullptr;
+    ORPImage* Thermometer_Target = nullptr;
+    ORPImage* Thermometer_Probe = nullptr;
+    ORPImage* Thermometer_Measure = nullptr;
+    std::array<ORPImage*, 8> Thermometer_Red_Line{};
+    ORPImage* Thermometer_Red_Part = nullptr;
+
+    // ---- stethoscope ----
+    void stethoscope_Create();
+    void stethoscope_Action();
+    void stethoscope_Animation(float dt = 0);
+    void stethoscope_Animation_stop(float dt = 0);
+    void stethoscope_Complete(float dt = 0);
+    // declared early by the touch dispatch: its branches for this tool
+    void stethoscope_Pick();     // began, after stethoscope_Action: at the touch, its arrow
+    void stethoscope_Drag();     // moved, flag 1: to the finger, the chest hit
+    void stethoscope_Release();  // ended, flag 1: put back on the stand
+
+    int32_t Stethoscope_Flag = 0;  // 0 idle, 1 dragging, 2 listening
+    ORPImage* Stethoscope_Use = nullptr;
+    ORPImage* Stethoscope_Target = nullptr;
+    ORPImage* Stethoscope_Probe = nullptr;
+    ORPImage* Heart_Blue = nullptr;
+    std::array<ORPImage*, 2> Stethoscope_Hit_Area{};
+    engine::ProgressTimer* Heart_Progress = nullptr;
+
+    // ---- syrup ----
+    void Syrup_Create();
+    void Syrup_Action();
+    void Syrup_animation(float dt);
+    void Syrup_Animation_Complete(float dt);
+    void Syrup_Drinking();
+    void Syrup_Tool_Completed();
+    void Syrup_NotTasty();
+    void Help_Syrup(float dt = 0);
+    void Help_Syrup_bottle(float dt = 0);
+    void Help_Syrup_animation(float dt = 0);
+    void Help_Syrup_Bottle_Position(float dt = 0);
+    // Steps the treatment and the help share.
+    void Syrup_Open_Bottle();   // cap aside, pour and mouth drop made ready
+    void Syrup_Tip();           // Syrup_Flag 2, the bottle tips, the pour follows
+    void Syrup_Tip_Bottle();    // the bottle tips over the spoon, which rises
+    void Syrup_Pour_Frames();   // the four pour frames, once
+    void Syrup_Close_Bottle();  // bottle upright, cap back on
+    // declared early by the touch dispatch: its branches for this tool
+    void Syrup_Drag();     // moved, flag 5: the spoon to the finger, the mouth hit
+    void Syrup_Release();  // ended, flag 5: the spoon back, still full
+
+    int32_t Syrup_Flag = 0;
+    ORPImage* Syrup_Spoon = nullptr;
+    ORPImage* Syrup_Spoon_Icon = nullptr;
+    ORPImage* Syrup_Pour = nullptr;
+    std::vector<std::string> Syrup_Frames;
+    ORPImage* Syrup_Mouth_Drop = nullptr;
+    ORPImage* Syrup_Mouth_Target = nullptr;
+};
