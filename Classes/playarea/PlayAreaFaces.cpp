@@ -74,7 +74,7 @@ ORPArray* namesOf(const std::vector<std::string>& files) {
 }
 
 // A frame animation over the patient's pictures of one part ("lips", "eye_ani_L", ...):
-// "char<patient>_<part>_<frame>.png" for each frame number.
+// char<patient>_<part>_<frame> file names, one for each frame number.
 engine::FrameAnimation* frameAnimation(const char* part, const Frames& numbers, float delay) {
     std::vector<std::string> files;
     for (const int n : numbers)

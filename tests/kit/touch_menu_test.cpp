@@ -59,6 +59,15 @@ protected:
         return item;
     }
 
+    // A scrolling menu at the window's origin holding one button at (100, 100), entered.
+    ORPScrollingMenu* scrollingMenuWithOneButton(int& fired) {
+        ORPScrollingMenu* menu = ORPScrollingMenu::create(button(100, 100, fired));
+        menu->setPosition(0, 0);
+        scene->addChild(menu);
+        frames(1);
+        return menu;
+    }
+
     // One touch event at an engine point (y up), dispatched in the next frame.
     void touch(TouchPhase phase, Point at) {
         director().queueTouch(phase, 1, director().convertToView(at));
@@ -184,10 +193,7 @@ class ScrollingMenuLift : public TouchMenus, public testing::WithParamInterface<
 TEST_P(ScrollingMenuLift, FiresOnlyWhenTheFingerLiftsNearWhereItWentDown) {
     const Lift& lift = GetParam();
     int fired = 0;
-    ORPScrollingMenu* menu = ORPScrollingMenu::create(button(100, 100, fired));
-    menu->setPosition(0, 0);
-    scene->addChild(menu);
-    frames(1);
+    ORPScrollingMenu* menu = scrollingMenuWithOneButton(fired);
     getposX = getposY = -1;
 
     touch(TouchPhase::Began, {100, 100});
@@ -216,10 +222,7 @@ INSTANTIATE_TEST_SUITE_P(Drags, ScrollingMenuLift,
 
 TEST_F(TouchMenus, TheLastMoveIsKeptSoATapWhereTheLastDragEndedFiresWithoutRecordingIt) {
     int fired = 0;
-    ORPScrollingMenu* menu = ORPScrollingMenu::create(button(100, 100, fired));
-    menu->setPosition(0, 0);
-    scene->addChild(menu);
-    frames(1);
+    ORPScrollingMenu* menu = scrollingMenuWithOneButton(fired);
 
     touch(TouchPhase::Began, {100, 100});
     touch(TouchPhase::Moved, {130, 100});
@@ -237,10 +240,7 @@ TEST_F(TouchMenus, TheLastMoveIsKeptSoATapWhereTheLastDragEndedFiresWithoutRecor
 
 TEST_F(TouchMenus, ASlideOffEveryButtonFiresNothing) {
     int fired = 0;
-    ORPScrollingMenu* menu = ORPScrollingMenu::create(button(100, 100, fired));
-    menu->setPosition(0, 0);
-    scene->addChild(menu);
-    frames(1);
+    scrollingMenuWithOneButton(fired);
 
     touch(TouchPhase::Began, {100, 100});
     touch(TouchPhase::Moved, {100, 300});

@@ -218,12 +218,12 @@ std::optional<BitmapFont> BitmapFont::readFile(const std::filesystem::path& path
 }
 
 std::optional<BitmapFont> BitmapFont::load(std::string_view assetName) {
-    const std::optional<std::filesystem::path> path = Assets::instance().find(assetName);
-    if (!path) {
-        logRefusal(assetName, "not found");
+    FileBytes file = readAssetBytes(assetName, kMaxFileBytes);
+    if (!file.error.empty()) {
+        logRefusal(assetName, file.error);
         return std::nullopt;
     }
-    return readFile(*path);
+    return parse(file.bytes, assetName);
 }
 
 const BitmapGlyph* BitmapFont::glyph(char32_t code) const {

@@ -1,7 +1,10 @@
 #include "FileBytes.h"
 
 #include <fstream>
+#include <optional>
 #include <system_error>
+
+#include "engine/platform/Assets.h"
 
 namespace engine {
 
@@ -16,6 +19,12 @@ FileBytes readFileBytes(const std::filesystem::path& path, std::size_t maxBytes)
         return {{}, "read error"};
     }
     return {std::move(bytes), {}};
+}
+
+FileBytes readAssetBytes(std::string_view assetName, std::size_t maxBytes) {
+    const std::optional<std::filesystem::path> path = Assets::instance().find(assetName);
+    if (!path) return {{}, "not found"};
+    return readFileBytes(*path, maxBytes);
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -14,5 +15,7 @@ struct FileBytes {
 };
 
 FileBytes readFileBytes(const std::filesystem::path& path, std::size_t maxBytes);
+// The same for an asset found by name; "not found" when no asset directory has it.
+FileBytes readAssetBytes(std::string_view assetName, std::size_t maxBytes);
 
 }  // namespace engine

@@ -213,12 +213,12 @@ std::optional<PlistValue> PropertyList::readFile(const std::filesystem::path& pa
 }
 
 std::optional<PlistValue> PropertyList::load(std::string_view assetName) {
-    const std::optional<std::filesystem::path> path = Assets::instance().find(assetName);
-    if (!path) {
-        logRefusal(assetName, "not found");
+    FileBytes file = readAssetBytes(assetName, kMaxFileBytes);
+    if (!file.error.empty()) {
+        logRefusal(assetName, file.error);
         return std::nullopt;
     }
-    return readFile(*path);
+    return parse(file.bytes, assetName);
 }
 
 }  // namespace engine
