@@ -2,6 +2,7 @@
 // following the finger, and the nine expressions. Everything here moves, scales, turns or
 // swaps frames of the rig the patient was built with; no image is added or removed.
 
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -10,13 +11,12 @@
 #include "GameState.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Trace.h"
 #include "kit/ORPActions.h"
-#include "kit/ORPArray.h"
 #include "kit/ORPFrameAnimation.h"
 #include "kit/ORPImage.h"
 #include "kit/ORPLayer.h"
 #include "kit/ORPSound.h"
-#include "kit/ORPString.h"
 #include "kit/ORPTimer.h"
 #include "playarea/PlayArea_1.h"
 
@@ -61,32 +61,15 @@ engine::Ease* backInOut(engine::IntervalAction* action) {
     return ORPEaseBackInOut::applyAction(action);
 }
 
-ORPArray* namesOf(const std::vector<std::string>& files) {
-    ORPArray* names = nullptr;
-    for (const std::string& file : files) {
-        ORPString* name = ORPString::stringWithFormat("%s", file.c_str());
-        if (!names)
-            names = ORPArray::setObjects(name);
-        else
-            names->setObject(name);
-    }
-    return names;
-}
-
 // A frame animation over the patient's pictures of one part ("lips", "eye_ani_L", ...):
-// char<patient>_<part>_<frame> file names, one for each frame number.
+// char<patient>_<part>_<frame>.png, one for each frame number.
 engine::FrameAnimation* frameAnimation(const char* part, const Frames& numbers, float delay) {
     std::vector<std::string> files;
     for (const int n : numbers)
-        files.push_back("char" + std::to_string(Character_Selected) + "_" + part + "_" +
-                        std::to_string(n) + ".png");
-    return ORPFrameAnimation::applyFrame(delay, namesOf(files));
+        files.push_back(PlayArea_1::partPicture(part, n));
+    return ORPFrameAnimation::applyFrame(delay, PlayArea_1::frameNames(files));
 }
-}  // namespace
 
-// ---- small steps every expression is made of ----
-
-namespace {
 // Design offset (dx, dy) from a home position, in window points.
 engine::Point offsetFrom(engine::Point home, float dx, float dy) {
     return {home.x + dx * PlayArea_1::fitX(), home.y + dy * PlayArea_1::fitY()};
@@ -105,24 +88,11 @@ void placeAfterStop(engine::Node* part, engine::Point at) {
 engine::MoveTo* moveTo(float seconds, engine::Point to) {
     return ORPMoveTo::applyMove(seconds, to.x, to.y);
 }
-}  // namespace
 
-void PlayArea_1::fun_eyeResume(float) {
-    for (auto [eyelid, frames] :
-         {std::pair{Eye_Ani_L, &Blink_Frames_L}, std::pair{Eye_Ani_R, &Blink_Frames_R}}) {
-        eyelid->stopAllActions();
-        eyelid->applyAction(ORPRepeatForever::applyRepeatForever(ORPSequence::applySequence(
-            ORPFrameAnimation::applyFrame(kBlinkFrameDelay, namesOf(*frames)),
-            ORPDelayTime::applyDelayTime(kBlinkPause))));
-    }
-}
-
-namespace {
-// The mouth: scale (times the fit) and place at once, then its frames, then hop home.
+// The mouth: scaled and placed at once, then its frames, then a hop home.
 struct MouthStep {
-    float scaleX, scaleY;  // times W and H
+    float scaleX, scaleY;  // the node's own scale
     float dy;              // design offset from home
-    const char* part;
     Frames frames;
     float frameDelay;
     float hopHeight;  // design units, times H
@@ -133,11 +103,11 @@ struct MouthStep {
 void playMouth(ORPImage* lips, engine::Point home, const MouthStep& m) {
     lips->stopAllActions();
     if (m.unflip) lips->applyFlipX(false);
-    lips->applyScaleX(m.scaleX * PlayArea_1::fitX());
-    lips->applyScaleY(m.scaleY * PlayArea_1::fitY());
+    lips->applyScaleX(m.scaleX);
+    lips->applyScaleY(m.scaleY);
     lips->setPosition(offsetFrom(home, 0, m.dy));
     lips->applyAction(
-        ORPSequence::applySequence(frameAnimation(m.part, m.frames, m.frameDelay),
+        ORPSequence::applySequence(frameAnimation("lips", m.frames, m.frameDelay),
                                    ORPJumpTo::applyJump(kMouthJumpSeconds, home.x, home.y,
                                                         m.hopHeight * PlayArea_1::fitY(), m.hops)));
 }
@@ -161,6 +131,25 @@ void scaleFace(ORPImage* face, float seconds, float stretchY) {
         face, ORPScaleTo::applyScale(seconds, PlayArea_1::fitX(), stretchY * PlayArea_1::fitY()));
 }
 }  // namespace
+
+void PlayArea_1::fun_eyeResume(float) {
+    for (auto [eyelid, frames] :
+         {std::pair{Eye_Ani_L, &Blink_Frames_L}, std::pair{Eye_Ani_R, &Blink_Frames_R}}) {
+        eyelid->stopAllActions();
+        eyelid->applyAction(ORPRepeatForever::applyRepeatForever(ORPSequence::applySequence(
+            ORPFrameAnimation::applyFrame(kBlinkFrameDelay, frameNames(*frames)),
+            ORPDelayTime::applyDelayTime(kBlinkPause))));
+    }
+}
+
+void PlayArea_1::eyeballsHome(float scale) {
+    for (auto [eyeball, home] :
+         {std::pair{Eyeball_L, Eyeball_L_Home}, {Eyeball_R, Eyeball_R_Home}}) {
+        eyeball->stopAllActions();
+        eyeball->applyScale(scale);
+        eyeball->applyAction(moveTo(kEyesHomeSeconds, home));
+    }
+}
 
 // ---- the random expression ----
 
@@ -197,43 +186,36 @@ void PlayArea_1::NormalExpression(float) {
     moveAfterStop(Ear_L, backInOut(moveTo(0.2f, Ear_L_Home)));
     moveAfterStop(Ear_R, backInOut(moveTo(0.2f, Ear_R_Home)));
     moveAfterStop(Nose, moveTo(0.1f, Nose_Home));
-    playMouth(Lips, Lips_Home, {1, 1, 0, "lips", kNormalLips, 0.1f, 5, 2, true});
-    scaleWhites(White_Part_L, White_Part_L_Home, 0.1f, PlayArea_1::fitX(), PlayArea_1::fitY());
-    scaleWhites(White_Part_R, White_Part_R_Home, 0.1f, PlayArea_1::fitX(), PlayArea_1::fitY());
+    const float w = fitX(), h = fitY();
+    playMouth(Lips, Lips_Home, {w, h, 0, kNormalLips, 0.1f, 5, 2, true});
+    scaleWhites(White_Part_L, White_Part_L_Home, 0.1f, w, h);
+    scaleWhites(White_Part_R, White_Part_R_Home, 0.1f, w, h);
     playEyelids(Eye_Ani_L, Eye_Ani_L_Home, Eye_Ani_R, Eye_Ani_R_Home, kOpenEyelids, 0.01f);
     for (auto [eyeball, home] :
          {std::pair{Eyeball_L, Eyeball_L_Home}, {Eyeball_R, Eyeball_R_Home}}) {
         placeAfterStop(eyeball, home);
-        eyeball->applyScale(PlayArea_1::fitAverage());
+        eyeball->applyScale(fitAverage());
     }
 }
 
-// The settling after a cough, which also undoes the cough's squashed face and mouth.
+// The settling after a cough, which also undoes the cough's squashed face and mouth. The
+// blink's timer is not pushed back: one already pending keeps its time.
 void PlayArea_1::NormalExpression1(float) {
     Tool_In_Use = false;
-    ORPTimer::ORPUnschedule(this, &PlayArea_1::fun_eyeResume);
     ORPTimer::ORPScheduleOnce(this, &PlayArea_1::fun_eyeResume, kEyeResumeDelay);
-    moveAfterStop(Face,
-                  backInOut(ORPScaleTo::applyScale(0.1f, PlayArea_1::fitX(), PlayArea_1::fitY())));
+    moveAfterStop(Face, backInOut(ORPScaleTo::applyScale(0.1f, fitX(), fitY())));
     Face_Layer->stopAllActions();
     Face_Layer->setScale(1);
     moveAfterStop(Hair_Top, bounced(moveTo(0.1f, Hair_Top_Home)));
     moveAfterStop(Ear_L, backInOut(moveTo(0.1f, Ear_L_Home)));
     moveAfterStop(Ear_R, backInOut(moveTo(0.1f, Ear_R_Home)));
     moveAfterStop(Nose, moveTo(0.1f, Nose_Home));
-    const float k = PlayArea_1::fitAverage();
-    playMouth(
-        Lips, Lips_Home,
-        {k / PlayArea_1::fitX(), k / PlayArea_1::fitY(), 0, "lips", kNormalLips, 0.1f, 5, 2, true});
+    const float k = fitAverage();
+    playMouth(Lips, Lips_Home, {k, k, 0, kNormalLips, 0.1f, 5, 2, true});
     scaleWhites(White_Part_L, White_Part_L_Home, 0.1f, k, k);
     scaleWhites(White_Part_R, White_Part_R_Home, 0.1f, k, k);
     playEyelids(Eye_Ani_L, Eye_Ani_L_Home, Eye_Ani_R, Eye_Ani_R_Home, kOpenEyelids, 0.01f);
-    for (auto [eyeball, home] :
-         {std::pair{Eyeball_L, Eyeball_L_Home}, {Eyeball_R, Eyeball_R_Home}}) {
-        eyeball->stopAllActions();
-        eyeball->applyScale(k);
-        eyeball->applyAction(moveTo(kEyesHomeSeconds, home));
-    }
+    eyeballsHome(k);
 }
 
 // The cough: head, face and back hair hop down three times, body and hand barely.
@@ -241,7 +223,7 @@ void PlayArea_1::Khasi_Expression(float) {
     ORPTimer::ORPUnschedule(this, &PlayArea_1::fun_eyeResume);
     ORPTimer::ORPScheduleOnce(this, &PlayArea_1::NormalExpression1, kCoughSeconds);
     ORPSound::playEffect("Coughing (1).m4a");
-    const float h = PlayArea_1::fitY(), k = PlayArea_1::fitAverage();
+    const float h = fitY(), k = fitAverage();
     for (auto [layer, drop] : {std::pair<engine::Node*, float>{Hair_Back_Layer, kCoughHeadDrop},
                                {Head_Layer, kCoughHeadDrop},
                                {Face_Layer, kCoughHeadDrop},
@@ -266,12 +248,7 @@ void PlayArea_1::Khasi_Expression(float) {
     }
     playEyelids(Eye_Ani_L, Eye_Ani_L_Home - engine::Point{0, 2}, Eye_Ani_R,
                 Eye_Ani_R_Home - engine::Point{0, 2}, {13, 14, 15}, 0.05f);
-    for (auto [eyeball, home] :
-         {std::pair{Eyeball_L, Eyeball_L_Home}, {Eyeball_R, Eyeball_R_Home}}) {
-        eyeball->stopAllActions();
-        eyeball->applyScale(k);
-        eyeball->applyAction(moveTo(kEyesHomeSeconds, home));
-    }
+    eyeballsHome(k);
     Nose->setPosition(Nose_Home - engine::Point{0, 4});
 }
 
@@ -289,8 +266,28 @@ struct PlayArea_1::FaceLook {
 namespace {
 using Look = PlayArea_1::FaceLook;
 constexpr float kLookLayerSeconds = 0.5f;
-const Look kLookRight{0.25f, 5, -2, 0.2f, 0.1f, -10, -2, -1, {10, 4}, {10, 3}, 0.9f};
-const Look kLookLeft{0.2f, -10, 2, 0.25f, 0.2f, -4, -2, -2, {-10, 3}, {-10, 3}, 1};
+const Look kLookRight{.faceSeconds = 0.25f,
+                      .layerDy = 5,
+                      .tilt = -2,
+                      .earsSeconds = 0.2f,
+                      .noseSeconds = 0.1f,
+                      .lipsDy = -10,
+                      .whiteLeftDy = -2,
+                      .whiteRightDy = -1,
+                      .eyeballLeft = {10, 4},
+                      .eyeballRight = {10, 3},
+                      .eyeballScale = 0.9f};
+const Look kLookLeft{.faceSeconds = 0.2f,
+                     .layerDy = -10,
+                     .tilt = 2,
+                     .earsSeconds = 0.25f,
+                     .noseSeconds = 0.2f,
+                     .lipsDy = -4,
+                     .whiteLeftDy = -2,
+                     .whiteRightDy = -2,
+                     .eyeballLeft = {-10, 3},
+                     .eyeballRight = {-10, 3},
+                     .eyeballScale = 1};
 
 void tiltLayer(engine::Node* layer, engine::Point home, const Look& look) {
     layer->stopAllActions();
@@ -311,16 +308,15 @@ void PlayArea_1::playLook(const FaceLook& look) {
     moveAfterStop(Ear_L, backInOut(moveTo(look.earsSeconds, offsetFrom(Ear_L_Home, 0, 2))));
     moveAfterStop(Ear_R, backInOut(moveTo(look.earsSeconds, offsetFrom(Ear_R_Home, 0, 2))));
     moveAfterStop(Nose, moveTo(look.noseSeconds, offsetFrom(Nose_Home, 0, -2)));
-    playMouth(Lips, Lips_Home, {1, 1, look.lipsDy, "lips", {5}, 0.1f, 5, 2, false});
-    scaleWhites(White_Part_L, offsetFrom(White_Part_L_Home, 0, look.whiteLeftDy), 0.1f,
-                PlayArea_1::fitX(), PlayArea_1::fitY());
-    scaleWhites(White_Part_R, offsetFrom(White_Part_R_Home, 0, look.whiteRightDy), 0.1f,
-                PlayArea_1::fitX(), PlayArea_1::fitY());
+    const float w = fitX(), h = fitY();
+    playMouth(Lips, Lips_Home, {w, h, look.lipsDy, {5}, 0.1f, 5, 2, false});
+    scaleWhites(White_Part_L, offsetFrom(White_Part_L_Home, 0, look.whiteLeftDy), 0.1f, w, h);
+    scaleWhites(White_Part_R, offsetFrom(White_Part_R_Home, 0, look.whiteRightDy), 0.1f, w, h);
     playEyelids(Eye_Ani_L, Eye_Ani_L_Home, Eye_Ani_R, Eye_Ani_R_Home, {1}, 0.05f);
     for (auto [eyeball, home, to] : {std::tuple{Eyeball_L, Eyeball_L_Home, look.eyeballLeft},
                                      std::tuple{Eyeball_R, Eyeball_R_Home, look.eyeballRight}}) {
         eyeball->stopAllActions();
-        eyeball->applyScale(look.eyeballScale * PlayArea_1::fitAverage());
+        eyeball->applyScale(look.eyeballScale * fitAverage());
         eyeball->applyAction(moveTo(0.1f, offsetFrom(home, to.x, to.y)));
     }
 }
@@ -344,7 +340,7 @@ void PlayArea_1::LeftEyeExpression(float) {
 
 // ---- the four poses the tools call; the caller brings the face back to normal ----
 
-// One pose held until the caller schedules the normal face.
+// One pose held until the caller schedules the normal face. Offsets are design units.
 struct PlayArea_1::FacePose {
     const char* sound;
     float faceStretch;  // of H
@@ -358,25 +354,88 @@ struct PlayArea_1::FacePose {
     float whitesDy, eyelidsDy;
     Frames eyelidFrames;
     float eyelidDelay;
-    float eyeballsDy;
+    float eyeballsDy;                       // where the pupils are put at once...
+    std::span<const engine::Point> gaze{};  // ...unless they wander along these offsets
 };
 
 namespace {
 using Pose = PlayArea_1::FacePose;
-const Pose kHappy{"Happy (3).m4a", 1.05f, 5, 5, 5,     3, 0.9f, 5,
-                  {15, 16, 17},    0.05f, 2, 1, false, 5, 5,    {5, 4, 3, 2, 1},
-                  0.01f,           5};
-const Pose kTired{"tired.m4a",   0.995f, -10, -10, -5,   0, 1, 0,
-                  {7, 8, 9, 10}, 0.05f,  2,   2,   true, 0, 0, {6, 7, 8, 9, 10, 10, 9, 8, 7, 6, 5},
-                  0.03f,         -7};
-const Pose kWeird{"weird.m4a", 0.995f, -10, -10,  -7, -4, 1,    0,     {11, 12, 13},
-                  0.1f,        5,      2,   true, 0,  0,  {15}, 0.01f, -15};
-const Pose kConfused{
-    "Confuse (1).m4a", 0.995f, -5, -5, 0, 0, 1, 0, {11}, 0.1f, 5, 2, true, 0, 0, {16}, 0.01f, 0};
-// The confused eyes wander, then come home.
-const engine::Point kConfusedGaze[] = {{-13, -12}, {-13, -7}, {-10, -15},
-                                       {13, -13},  {-14, -1}, {0, 0}};
 constexpr float kGazeStepSeconds = 0.2f;
+constexpr engine::Point kConfusedGaze[] = {{-13, -12}, {-13, -7}, {-10, -15},
+                                           {13, -13},  {-14, -1}, {0, 0}};
+const Pose kHappy{.sound = "Happy (3).m4a",
+                  .faceStretch = 1.05f,
+                  .hairTopDy = 5,
+                  .hairBackDy = 5,
+                  .earsDy = 5,
+                  .noseDy = 3,
+                  .lipsScale = 0.9f,
+                  .lipsDy = 5,
+                  .lipsFrames = {15, 16, 17},
+                  .lipsDelay = 0.05f,
+                  .hopHeight = 2,
+                  .hops = 1,
+                  .unflipLips = false,
+                  .whitesDy = 5,
+                  .eyelidsDy = 5,
+                  .eyelidFrames = {5, 4, 3, 2, 1},
+                  .eyelidDelay = 0.01f,
+                  .eyeballsDy = 5};
+const Pose kTired{.sound = "tired.m4a",
+                  .faceStretch = 0.995f,
+                  .hairTopDy = -10,
+                  .hairBackDy = -10,
+                  .earsDy = -5,
+                  .noseDy = 0,
+                  .lipsScale = 1,
+                  .lipsDy = 0,
+                  .lipsFrames = {7, 8, 9, 10},
+                  .lipsDelay = 0.05f,
+                  .hopHeight = 2,
+                  .hops = 2,
+                  .unflipLips = true,
+                  .whitesDy = 0,
+                  .eyelidsDy = 0,
+                  .eyelidFrames = {6, 7, 8, 9, 10, 10, 9, 8, 7, 6, 5},
+                  .eyelidDelay = 0.03f,
+                  .eyeballsDy = -7};
+const Pose kWeird{.sound = "weird.m4a",
+                  .faceStretch = 0.995f,
+                  .hairTopDy = -10,
+                  .hairBackDy = -10,
+                  .earsDy = -7,
+                  .noseDy = -4,
+                  .lipsScale = 1,
+                  .lipsDy = 0,
+                  .lipsFrames = {11, 12, 13},
+                  .lipsDelay = 0.1f,
+                  .hopHeight = 5,
+                  .hops = 2,
+                  .unflipLips = true,
+                  .whitesDy = 0,
+                  .eyelidsDy = 0,
+                  .eyelidFrames = {15},
+                  .eyelidDelay = 0.01f,
+                  .eyeballsDy = -15};
+const Pose kConfused{.sound = "Confuse (1).m4a",
+                     .faceStretch = 0.995f,
+                     .hairTopDy = -5,
+                     .hairBackDy = -5,
+                     .earsDy = 0,
+                     .noseDy = 0,
+                     .lipsScale = 1,
+                     .lipsDy = 0,
+                     .lipsFrames = {11},
+                     .lipsDelay = 0.1f,
+                     .hopHeight = 5,
+                     .hops = 2,
+                     .unflipLips = true,
+                     .whitesDy = 0,
+                     .eyelidsDy = 0,
+                     .eyelidFrames = {16},
+                     .eyelidDelay = 0.01f,
+                     .eyeballsDy = 0,
+                     .gaze = kConfusedGaze};
 }  // namespace
 
 void PlayArea_1::playPose(const FacePose& pose) {
@@ -391,19 +450,28 @@ void PlayArea_1::playPose(const FacePose& pose) {
     moveAfterStop(Ear_L, backInOut(moveTo(0.2f, offsetFrom(Ear_L_Home, 0, pose.earsDy))));
     moveAfterStop(Ear_R, backInOut(moveTo(0.2f, offsetFrom(Ear_R_Home, 0, pose.earsDy))));
     moveAfterStop(Nose, moveTo(0.1f, offsetFrom(Nose_Home, 0, pose.noseDy)));
+    const float w = fitX(), h = fitY();
     playMouth(Lips, Lips_Home,
-              {pose.lipsScale, pose.lipsScale, pose.lipsDy, "lips", pose.lipsFrames, pose.lipsDelay,
+              {pose.lipsScale * w, pose.lipsScale * h, pose.lipsDy, pose.lipsFrames, pose.lipsDelay,
                pose.hopHeight, pose.hops, pose.unflipLips});
-    scaleWhites(White_Part_L, offsetFrom(White_Part_L_Home, 0, pose.whitesDy), 0.1f,
-                PlayArea_1::fitX(), PlayArea_1::fitY());
-    scaleWhites(White_Part_R, offsetFrom(White_Part_R_Home, 0, pose.whitesDy), 0.1f,
-                PlayArea_1::fitX(), PlayArea_1::fitY());
+    scaleWhites(White_Part_L, offsetFrom(White_Part_L_Home, 0, pose.whitesDy), 0.1f, w, h);
+    scaleWhites(White_Part_R, offsetFrom(White_Part_R_Home, 0, pose.whitesDy), 0.1f, w, h);
     playEyelids(Eye_Ani_L, offsetFrom(Eye_Ani_L_Home, 0, pose.eyelidsDy), Eye_Ani_R,
                 offsetFrom(Eye_Ani_R_Home, 0, pose.eyelidsDy), pose.eyelidFrames, pose.eyelidDelay);
     for (auto [eyeball, home] :
          {std::pair{Eyeball_L, Eyeball_L_Home}, {Eyeball_R, Eyeball_R_Home}}) {
-        placeAfterStop(eyeball, offsetFrom(home, 0, pose.eyeballsDy));
-        eyeball->applyScale(PlayArea_1::fitAverage());
+        eyeball->stopAllActions();
+        eyeball->applyScale(fitAverage());
+        if (pose.gaze.empty()) {
+            eyeball->setPosition(offsetFrom(home, 0, pose.eyeballsDy));
+            continue;
+        }
+        // The wandering starts from wherever the pupils are, following the finger or not.
+        std::vector<engine::FiniteTimeAction*> steps;
+        for (const engine::Point step : pose.gaze)
+            steps.push_back(moveTo(kGazeStepSeconds, offsetFrom(home, step.x, step.y)));
+        eyeball->applyAction(
+            ORPSequence::applyWithVariableList(steps.front(), {steps.begin() + 1, steps.end()}));
     }
 }
 
@@ -421,14 +489,6 @@ void PlayArea_1::WeiredExpression(float) {
 
 void PlayArea_1::ConfusedExpression(float) {
     playPose(kConfused);
-    for (auto [eyeball, home] :
-         {std::pair{Eyeball_L, Eyeball_L_Home}, {Eyeball_R, Eyeball_R_Home}}) {
-        std::vector<engine::FiniteTimeAction*> gaze;
-        for (const engine::Point step : kConfusedGaze)
-            gaze.push_back(moveTo(kGazeStepSeconds, offsetFrom(home, step.x, step.y)));
-        eyeball->applyAction(
-            ORPSequence::applyWithVariableList(gaze.front(), {gaze.begin() + 1, gaze.end()}));
-    }
 }
 
 // ---- following the finger ----

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "GameState.h"
 #include "engine/base/Log.h"
@@ -31,6 +32,8 @@ constexpr int kSparkleZ = 700;
 constexpr int kCelebrationZ = 500;
 constexpr float kOffScreen = 10000;
 constexpr float kBoardLockSeconds = 2.0f;
+// Ahead of the room's other menus, which registered earlier and would otherwise see a touch
+// before the dim backdrop could swallow it.
 
 const std::array<engine::Point, 9> kFaceSpots = {{{368, 591},
                                                   {328, 563},
@@ -87,30 +90,45 @@ const char* const kThankYou[] = {"doctor can i go home.m4a",  "i am happy to be 
                                  "i feel better now.m4a",     "you did a good job doctor.m4a",
                                  "you made me well again.m4a"};
 
-// count different indices below n, each drawn as (random mod n) and drawn again while it is
-// one already chosen; every draw is logged.
-void pickDifferent(int* picks, int count, int n) {
-    for (int i = 0; i < count; ++i) {
-        bool taken = true;
-        while (taken) {
-            picks[i] =
-                static_cast<int>(engine::Random::instance().next() % static_cast<uint32_t>(n));
-            engine::log("random %d", picks[i]);
-            taken = std::find(picks, picks + i, picks[i]) != picks + i;
-        }
-    }
+uint32_t drawBelow(std::size_t n) {
+    return engine::Random::instance().next() % static_cast<uint32_t>(n);
 }
 
-uint32_t drawBelow(uint32_t n) {
-    return engine::Random::instance().next() % n;
+// Different indices below n, each drawn as (random mod n) and drawn again while it is one
+// already chosen; every draw is logged.
+template <std::size_t N>
+void pickDifferent(std::array<int, N>& picks, std::size_t n) {
+    for (auto chosen = picks.begin(); chosen != picks.end(); ++chosen) {
+        do {
+            *chosen = static_cast<int>(drawBelow(n));
+            engine::log("random %d", *chosen);
+        } while (std::find(picks.begin(), chosen, *chosen) != chosen);
+    }
 }
 
 ORPImage* addInjury(engine::Node* layer, const char* file, engine::Point designAt) {
     const engine::Point at = PlayArea_1::design(designAt.x, designAt.y);
-    ORPImage* image = ORPImage::imageAdd(layer, file, at.x, at.y);
-    layer->reorderChild(image, kInjuryZ);
+    ORPImage* image = ORPImage::imageAdd(file);
+    image->applyPosition(at.x, at.y);
+    layer->addChild(image, kInjuryZ);
     return image;
 }
+
+engine::Sequence* showAfter(float seconds) {
+    return ORPSequence::applySequence(ORPDelayTime::applyDelayTime(seconds), ORPShow::create());
+}
+
+engine::Sequence* hideAfter(float seconds) {
+    return ORPSequence::applySequence(ORPDelayTime::applyDelayTime(seconds), ORPHide::create());
+}
+
+// The board's wobble: relative turns that end where they started.
+engine::Sequence* wobble(float stepSeconds) {
+    return ORPSequence::applySequence(ORPRotateTo::applyRotate(stepSeconds, 5),
+                                      ORPRotateTo::applyRotate(stepSeconds, -5),
+                                      ORPRotateTo::applyRotate(stepSeconds, 0));
+}
+
 }  // namespace
 
 // ---- the complaints ----
@@ -119,8 +137,8 @@ void PlayArea_1::Injury_Create() {
     const float k = PlayArea_1::fitAverage();
     std::copy(kFaceSpots.begin(), kFaceSpots.end(), Face_Spot.begin());
     std::copy(kFaceScarSpots.begin(), kFaceScarSpots.end(), Face_Scar_Spot.begin());
-    pickDifferent(Pimple_Pick.data(), static_cast<int>(Pimple_Pick.size()), 9);
-    const auto& armPimples = kArmPimpleSets[drawBelow(5)];
+    pickDifferent(Pimple_Pick, Face_Spot.size());
+    const auto& armPimples = kArmPimpleSets[drawBelow(kArmPimpleSets.size())];
     std::copy(armPimples.begin(), armPimples.end(), Hand_Pimple_Spot.begin());
     for (std::size_t i = 0; i < Pimple_Pick.size(); ++i) {
         Pimple[i] = addInjury(Face_Layer, "Pimpal.png", Face_Spot[Pimple_Pick[i]]);
@@ -131,8 +149,8 @@ void PlayArea_1::Injury_Create() {
         Pimple[Pimple_Pick.size() + i]->applyScale(k);
     }
 
-    pickDifferent(Scar_Pick.data(), static_cast<int>(Scar_Pick.size()), 6);
-    const auto& armScars = kArmScarSets[drawBelow(3)];
+    pickDifferent(Scar_Pick, Face_Scar_Spot.size());
+    const auto& armScars = kArmScarSets[drawBelow(kArmScarSets.size())];
     std::copy(armScars.begin(), armScars.end(), Hand_Scar_Spot.begin());
     for (std::size_t i = 0; i < Scar_Pick.size(); ++i)
         Cut_Injury[i] = addInjury(Face_Layer, "injury.png", Face_Scar_Spot[Scar_Pick[i]]);
@@ -156,11 +174,12 @@ void PlayArea_1::InjuryBoard_Create() {
     Board->applyAction(ORPEaseBounceOut::applyEaseBounceOut(
         ORPScaleTo::applyScale(0.3f, PlayArea_1::fitX(), PlayArea_1::fitY())));
     const float k = PlayArea_1::fitAverage();
+    const engine::Point parked = PlayArea_1::design(kOffScreen, kOffScreen);
     for (int i = 0; i < kTreatmentCount; ++i) {
         Board_Tick[i] = ORPImage::imageAdd("right_tick.png");
         Board_Icon[i] = ORPImage::imageAdd(engine::formatText("tool_%d.png", i + 1));
         for (ORPImage* item : {Board_Tick[i], Board_Icon[i]}) {
-            item->applyPosition(kOffScreen, kOffScreen);
+            item->applyPosition(parked.x, parked.y);
             item->applyScale(k);
             item->applyHidden(true);
             addChild(item, kBoardItemZ);
@@ -190,13 +209,6 @@ void PlayArea_1::InjuryBoard_Show(engine::Ref*) {
     Zoom_Open = 1;
     ORPSound::playEffect("injury_board_pop up.m4a");
     const engine::Point centre = PlayArea_1::design(384, 512);
-    const engine::Point closeAt = PlayArea_1::design(629, 802);
-    // The close button's container is made first so that it takes its touches before the
-    // full-screen dim, which swallows every touch that reaches it.
-    Board_Close_Button = ORPButtonImage::imageAdd("pop_up_close.png", "pop_up_close.png", this,
-                                                  &PlayArea_1::bg_menu);
-    Board_Close_Button->applyScale(0);
-    Board_Close_Menu = ORPButton::btnAdd(Board_Close_Button, nullptr, closeAt.x, closeAt.y);
     Board_Dim_Button = ORPButtonImage::imageAdd("black-background.png", "black-background.png",
                                                 this, &PlayArea_1::Board_BG);
     PlayArea_1::applyFit(Board_Dim_Button);
@@ -205,19 +217,24 @@ void PlayArea_1::InjuryBoard_Show(engine::Ref*) {
         ORPButtonImage::imageAdd("board_blank.png", "board_blank.png", this, &PlayArea_1::Board_BG);
     Board_Blank->applyScale(0);
     Board_Blank_Menu = ORPButton::btnAdd(Board_Blank, nullptr, centre.x, centre.y);
-    addChild(Board_Close_Menu, kCloseZ);
+    Board_Close_Button = ORPButtonImage::imageAdd("pop_up_close.png", "pop_up_close.png", this,
+                                                  &PlayArea_1::bg_menu);
+    Board_Close_Button->applyScale(0);
+    const engine::Point closeAt = PlayArea_1::design(629, 802);
+    Board_Close_Menu = ORPButton::btnAdd(Board_Close_Button, nullptr, closeAt.x, closeAt.y);
+    // The containers joining last take touches first: the close button, then the blank board,
+    // then the dim, which swallows the rest before any menu of the room sees them.
     addChild(Board_Dim_Menu, kDimZ);
     addChild(Board_Blank_Menu, kBlankZ);
+    addChild(Board_Close_Menu, kCloseZ);
     for (engine::Node* popup :
          std::initializer_list<engine::Node*>{Board_Blank, Board_Close_Button}) {
         popup->stopAllActions();
         popup->runAction(ORPSequence::applySequence(
-            ORPScaleTo::applyScale(0.2f, PlayArea_1::fitX()), ORPRotateTo::applyRotate(0.2f, 5),
-            ORPRotateTo::applyRotate(0.2f, -5), ORPRotateTo::applyRotate(0.2f, 0)));
+            ORPScaleTo::applyScale(0.2f, PlayArea_1::fitX()), wobble(0.2f)));
     }
     for (ORPImage* icon : Board_Icon)
-        icon->applyAction(
-            ORPSequence::applySequence(ORPDelayTime::applyDelayTime(0.2f), ORPShow::create()));
+        icon->applyAction(showAfter(0.2f));
     ORPTimer::ORPSchedule(this, &PlayArea_1::InjuryBoard_Update);
 }
 
@@ -231,8 +248,7 @@ void PlayArea_1::InjuryBoard_Update(float) {
     }
     if (Injury_Complete[i]) {
         const float w = PlayArea_1::fitX(), h = PlayArea_1::fitY();
-        Board_Tick[i]->applyAction(
-            ORPSequence::applySequence(ORPDelayTime::applyDelayTime(0.3f), ORPShow::create()));
+        Board_Tick[i]->applyAction(showAfter(0.3f));
         Board_Icon[i]->applyAction(ORPSequence::applySequence(
             ORPDelayTime::applyDelayTime(0.3f), ORPScaleTo::applyScale(0.2f, 0.9f * w, 0.9f * h),
             ORPScaleTo::applyScale(0.2f, w, h), ORPScaleTo::applyScale(0.2f, 0.9f * w, 0.9f * h),
@@ -253,17 +269,13 @@ void PlayArea_1::bg_menu(engine::Ref*) {
     ORPTimer::ORPUnschedule(this, &PlayArea_1::InjuryBoard_Update);
     for (engine::Node* popup :
          std::initializer_list<engine::Node*>{Board_Blank, Board_Close_Button})
-        popup->runAction(ORPSequence::applySequence(
-            ORPDelayTime::applyDelayTime(0.3f), ORPRotateTo::applyRotate(0.1f, 5),
-            ORPRotateTo::applyRotate(0.1f, -5), ORPRotateTo::applyRotate(0.1f, 0),
-            ORPScaleTo::applyScale(0.1f, 0)));
-    Board_Dim_Menu->applyAction(
-        ORPSequence::applySequence(ORPDelayTime::applyDelayTime(0.8f), ORPHide::create()));
+        popup->runAction(ORPSequence::applySequence(ORPDelayTime::applyDelayTime(0.3f),
+                                                    wobble(0.1f), ORPScaleTo::applyScale(0.1f, 0)));
+    Board_Dim_Menu->applyAction(hideAfter(0.8f));
     for (int i = 0; i < kTreatmentCount; ++i)
         for (ORPImage* item : {Board_Icon[i], Board_Tick[i]}) {
             item->stopAllActions();
-            item->applyAction(
-                ORPSequence::applySequence(ORPDelayTime::applyDelayTime(0.6f), ORPHide::create()));
+            item->applyAction(hideAfter(0.6f));
         }
     ORPTimer::ORPScheduleOnce(this, &PlayArea_1::InjuryBoard_Hide, kBoardLockSeconds);
 }
@@ -272,6 +284,7 @@ void PlayArea_1::InjuryBoard_Hide(float) {
     Zoom_Open = 0;
 }
 
+// The dim backdrop and the board itself take their touches only to keep them from the room.
 void PlayArea_1::Board_BG(engine::Ref*) {}
 
 // ---- rewards ----
@@ -317,7 +330,7 @@ void PlayArea_1::All_Injury_Complete(float) {
     if (!std::all_of(Injury_Complete.begin(), Injury_Complete.end(),
                      [](bool done) { return done; }))
         return;
-    ORPSound::playEffect(kThankYou[drawBelow(7)]);
+    ORPSound::playEffect(kThankYou[drawBelow(std::size(kThankYou))]);
     ORPTimer::ORPUnschedule(this, &PlayArea_1::All_Injury_Complete);
 }
 
@@ -328,8 +341,7 @@ void PlayArea_1::All_Injury_Complete(float) {
 void PlayArea_1::Indication_Show(float) {
     const engine::Point mouth = PlayArea_1::design(475, 489);
     const engine::Point iconHome = PlayArea_1::design(136, 74 + Y_Offset);
-    Thermometer_Icon->applyAction(
-        ORPSequence::applySequence(ORPDelayTime::applyDelayTime(1.3f), ORPHide::create()));
+    Thermometer_Icon->applyAction(hideAfter(1.3f));
     Thermometer_Help->applyAction(ORPSequence::applySequence(
         ORPDelayTime::applyDelayTime(1.3f), ORPShow::create(),
         ORPMoveTo::applyMove(1.0f, mouth.x, mouth.y), ORPDelayTime::applyDelayTime(1.0f),
@@ -341,8 +353,9 @@ void PlayArea_1::Indication_Show(float) {
     const engine::Point aboveIcon{icon.x, icon.y + 100 * h};
     const engine::Point besideLips = Lips->position() - engine::Point{100 * w, 0};
     const engine::Point bottle = Syrup_Bottle->position();
-    const engine::Point high{bottle.x, bottle.y + (160 + Y_Offset) * h};
-    const engine::Point low{bottle.x, bottle.y + (150 + Y_Offset) * h};
+    const engine::Point start{bottle.x, bottle.y + (160 + static_cast<float>(Y_Offset)) * h};
+    const engine::Point high{bottle.x, bottle.y + 160 * h};
+    const engine::Point low{bottle.x, bottle.y + 150 * h};
     auto bob = [high, low] {
         return ORPRepeat::applyRepeat(
             ORPSequence::applySequence(ORPMoveTo::applyMove(0.5f, high.x, high.y),
@@ -357,12 +370,13 @@ void PlayArea_1::Indication_Show(float) {
         ORPSpawn::applySpawn(engine::RotateTo::create(0.5f, 270),
                              ORPMoveTo::applyMove(0.5f, besideLips.x, besideLips.y)),
         ORPHide::create(), ORPDelayTime::applyDelayTime(4.3f), engine::RotateTo::create(0, 0),
-        ORPMoveTo::applyMove(0, high.x, high.y), ORPShow::create(), bob(),
+        ORPMoveTo::applyMove(0, start.x, start.y), ORPShow::create(), bob(),
         engine::CallFunction::create([this] { Help_Syrup(0); }), bob(), ORPHide::create()));
 }
 
 void PlayArea_1::Indication_Hide() {
     Hint_Arrow_2->stopAllActions();
-    Hint_Arrow_2->applyPosition(kOffScreen, kOffScreen);
+    const engine::Point parked = PlayArea_1::design(kOffScreen, kOffScreen);
+    Hint_Arrow_2->applyPosition(parked.x, parked.y);
     Hint_Arrow_2->applyRotation(0);
 }

@@ -4,6 +4,7 @@
 // the plaster design menu's way in and out.
 
 #include <array>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -171,19 +172,96 @@ bool PlayArea_1::helpRunning() const {
     return Skip_Menu && Skip_Menu->isVisible();
 }
 
-// The plaster design board's bottles, buttons and board background move in and out with
-// these when the board arrives; until then they only lock and free the room around it.
+namespace {
+// The bottles' waits and slots on the design board, bottle 1 first.
+struct BottleSlot {
+    float wait, x, y;
+};
+constexpr std::array<BottleSlot, 8> kBottleSlots = {{
+    {0.0f, 177, 788},
+    {0.1f, 593, 788},
+    {0.2f, 172, 651},
+    {0.3f, 590, 645},
+    {0.4f, 176, 519},
+    {0.5f, 588, 515},
+    {0.6f, 180, 373},
+    {0.7f, 593, 373},
+}};
+constexpr float kBottleMoveSeconds = 0.5f;
+constexpr float kBottleLeftX = -300;  // odd bottles leave to the left, even ones to the right
+constexpr float kBottleRightX = 1000;
+constexpr float kDesignButtonWait = 0.7f;
+constexpr float kDesignButtonScaleSeconds = 0.5f;
+constexpr float kBoardBgX = 384, kBoardBgY = 512;
+constexpr float kBoardBgLeaveSeconds = 0.1f;
+constexpr int kDesignMenuMoveTag = 5501;
+
+// The menu's own move of a node gives way to the next one, so a hide right after a show
+// turns the node back from wherever it is; the node's other actions keep running.
+void runMenuMove(engine::Node* node, float wait, engine::FiniteTimeAction* move) {
+    if (!node) return;
+    node->stopActionByTag(kDesignMenuMoveTag);
+    engine::Sequence* sequence =
+        ORPSequence::applySequence(ORPDelayTime::applyDelayTime(wait), move);
+    sequence->setTag(kDesignMenuMoveTag);
+    node->runAction(sequence);
+}
+
+void moveBottles(const std::array<ORPButton*, 8>& bottles, bool in) {
+    for (std::size_t i = 0; i < bottles.size(); ++i) {
+        if (!bottles[i]) continue;
+        const BottleSlot& slot = kBottleSlots[i];
+        const float x = in ? slot.x : (i % 2 == 0 ? kBottleLeftX : kBottleRightX);
+        const engine::Point to = PlayArea_1::design(x, slot.y);
+        runMenuMove(
+            bottles[i], slot.wait,
+            ORPEaseBackOut::applyAction(ORPMoveTo::applyMove(kBottleMoveSeconds, to.x, to.y)));
+    }
+}
+
+void scaleButtons(std::initializer_list<ORPButtonImage*> buttons, float scale) {
+    for (ORPButtonImage* button : buttons) {
+        if (button)
+            runMenuMove(button, kDesignButtonWait,
+                        ORPScaleTo::applyScale(kDesignButtonScaleSeconds, scale));
+    }
+}
+}  // namespace
+
+// A hide just before leaves the backdrop and the board background a delayed leave; the
+// menu now opening stops it, or both would go while the menu is open.
 void PlayArea_1::func_Show_Menu() {
     Scrolling_View->SetTouchOff(true);
     SettingHide();
-    if (Plaster_Dim) Plaster_Dim->applyHidden(false);
+    if (Plaster_Dim) {
+        Plaster_Dim->stopAllActions();
+        Plaster_Dim->applyHidden(false);
+    }
     Design_Menu_Open = 1;
+    for (ORPImage* belt : {Belt_Design, Plaster_Belt})
+        if (belt) belt->applyAlpha(255);
+    moveBottles(Color_Menu, true);
+    scaleButtons({Eraser_Button, Scissor_Button, Correct_Button}, fitAverage());
+    if (Plaster_Board_Bg) {
+        Plaster_Board_Bg->stopAllActions();
+        Plaster_Board_Bg->setPosition(design(kBoardBgX, kBoardBgY));
+    }
 }
 
 void PlayArea_1::func_Hide_Menu() {
     Scrolling_View->SetTouchOff(false);
     SettingShow();
     Design_Menu_Open = 0;
+    if (Plaster_Belt) Plaster_Belt->applyAlpha(255);
+    moveBottles(Color_Menu, false);
+    scaleButtons({Eraser_Button, Scissor_Button, Correct_Button}, 0);
+    if (Plaster_Board_Bg) {
+        const engine::Point parked = design(kOffScreen, kOffScreen);
+        Plaster_Board_Bg->stopAllActions();
+        Plaster_Board_Bg->runAction(ORPSequence::applySequence(
+            ORPDelayTime::applyDelayTime(kBoardLeaveDelay),
+            ORPMoveTo::applyMove(kBoardBgLeaveSeconds, parked.x, parked.y)));
+    }
     if (Plaster_Dim) {
         Plaster_Dim->stopAllActions();
         Plaster_Dim->runAction(ORPSequence::applySequence(

@@ -6,9 +6,7 @@
 
 #include "GameState.h"
 #include "engine/base/Trace.h"
-#include "kit/ORPActions.h"
 #include "kit/ORPArray.h"
-#include "kit/ORPFrameAnimation.h"
 #include "kit/ORPImage.h"
 #include "kit/ORPLayer.h"
 #include "kit/ORPString.h"
@@ -19,8 +17,6 @@ constexpr float kOffScreen = 10000;
 constexpr engine::Point kFeverMarkAt{343, 615};
 constexpr engine::Point kFrontPartAt{339, 170};
 constexpr engine::Point kPanelBgAt{385, 61};
-constexpr float kBlinkFrameSeconds = 0.1f;
-constexpr float kBlinkPause = 3.0f;
 constexpr int kBlinkFrames[] = {5, 6, 7, 8, 9, 10, 9, 8, 7, 6, 5};
 
 // One patient's layout; the parts every patient shares are placed apart.
@@ -89,22 +85,17 @@ void place(ORPImage* image, engine::Point designAt) {
     image->applyPosition(at.x, at.y);
 }
 
-std::vector<std::string> blinkFrames(int patient, const char* side) {
+std::vector<std::string> blinkFrames(const char* side) {
     std::vector<std::string> names;
-    for (int frame : kBlinkFrames) {
-        names.push_back(engine::formatText("char%d_eye_ani_%s_%d.png", patient, side, frame));
-    }
+    for (int frame : kBlinkFrames)
+        names.push_back(PlayArea_1::partPicture(side, frame));
     return names;
 }
-
-void blink(ORPImage* eyelid, const std::vector<std::string>& frames) {
-    engine::FrameAnimation* animation =
-        ORPFrameAnimation::applyFrame(kBlinkFrameSeconds, PlayArea_1::frameNames(frames));
-    if (!animation) return;
-    eyelid->applyAction(ORPRepeatForever::applyRepeatForever(
-        ORPSequence::applySequence(animation, ORPDelayTime::applyDelayTime(kBlinkPause))));
-}
 }  // namespace
+
+std::string PlayArea_1::partPicture(const char* part, int frame) {
+    return engine::formatText("char%d_%s_%d.png", Character_Selected, part, frame);
+}
 
 ORPArray* PlayArea_1::frameNames(const std::vector<std::string>& names) {
     ORPArray* list = nullptr;
@@ -162,10 +153,9 @@ void PlayArea_1::Character_Create() {
         page->setContentSize(Win_Size);
     }
 
-    Blink_Frames_L = blinkFrames(p, "L");
-    Blink_Frames_R = blinkFrames(p, "R");
-    blink(Eye_Ani_L, Blink_Frames_L);
-    blink(Eye_Ani_R, Blink_Frames_R);
+    Blink_Frames_L = blinkFrames("eye_ani_L");
+    Blink_Frames_R = blinkFrames("eye_ani_R");
+    fun_eyeResume();  // the blink, from the first frame on
 }
 
 void PlayArea_1::Character_Position() {

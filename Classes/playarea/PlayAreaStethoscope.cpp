@@ -86,11 +86,9 @@ void PlayArea_1::stethoscope_Action() {
     ORPSound::playEffect("all selection tool sound.m4a");
     Stethoscope_Flag = 1;
 
-    for (engine::Node* back :
-         {static_cast<engine::Node*>(Thermometer_Icon), static_cast<engine::Node*>(Spray_Icon),
-          static_cast<engine::Node*>(Syrup_Spoon_Icon), static_cast<engine::Node*>(Syrup_Spoon)})
-        if (back && back->parent()) back->parent()->reorderChild(back, kToolBack);
-    reorderChild(Stethoscope_Use, kUseFront);
+    reorderTools({Thermometer_Icon}, kToolBack);
+    reorderTools({Stethoscope_Use}, kUseFront);
+    reorderTools({Spray_Icon, Syrup_Spoon_Icon, Syrup_Spoon}, kToolBack);
 
     Stethoscope_Stand->applyHidden(true);
     Stethoscope_Use->applyHidden(false);

@@ -2,8 +2,6 @@
 // the spoon is dragged to the mouth and drunk, which counts as treatment 1. The same objects
 // play the syrup part of the help demonstration, which ends the help.
 
-#include <string>
-
 #include "GameState.h"
 #include "engine/action/Rotate.h"
 #include "engine/base/Log.h"
@@ -33,16 +31,16 @@ constexpr float kPourAtMouthDx = 76, kPourAtMouthDy = 10;
 constexpr float kTipLift = 50;
 constexpr float kPourFrameDelay = 0.3f;
 constexpr int kToolBack = 1, kSpoonFront = 100, kSyrupZ = 10, kPourZ = 101;
-// The help's arrow and syrup offsets from the lips and the spoon icon, in window points.
-constexpr float kArrowAboveSpoon = 100;
+// The help's arrow, in design units from the spoon icon and the lips; it is parked in
+// window points.
+constexpr float kArrowAboveSpoon = 100, kArrowBesideLips = 100;
+constexpr float kArrowParkX = 100000, kArrowParkY = 110000;
+// The help's spoon and syrup beside the lips: offsets in window points, those of the
+// 320 x 480 window, the only one there is.
 constexpr float kPourAtLipsDx = 65, kPourAtLipsDy = 10;
 constexpr float kSpoonAtLipsDx = 130;
 constexpr float kPourBackX = 470, kPourBackY = 95;
-constexpr float kArrowParkX = 100000, kArrowParkY = 110000;
-
-std::string lipsFile(const char* kind, int frame) {
-    return "char" + std::to_string(Character_Selected) + kind + std::to_string(frame) + ".png";
-}
+constexpr int kCoughLips = 1, kNormalLips = 14;
 }  // namespace
 
 void PlayArea_1::Syrup_Create() {
@@ -100,13 +98,8 @@ void PlayArea_1::Syrup_Action() {
     unschedule(&PlayArea_1::NormalExpression);
     unschedule(&PlayArea_1::RandomExpression);
 
-    for (engine::Node* back :
-         {static_cast<engine::Node*>(Thermometer_Icon),
-          static_cast<engine::Node*>(Stethoscope_Stand), static_cast<engine::Node*>(Spray_Icon)})
-        if (back && back->parent()) back->parent()->reorderChild(back, kToolBack);
-    for (engine::Node* front :
-         {static_cast<engine::Node*>(Syrup_Spoon_Icon), static_cast<engine::Node*>(Syrup_Spoon)})
-        if (front && front->parent()) front->parent()->reorderChild(front, kSpoonFront);
+    reorderTools({Thermometer_Icon, Stethoscope_Stand, Spray_Icon}, kToolBack);
+    reorderTools({Syrup_Spoon_Icon, Syrup_Spoon}, kSpoonFront);
     Syrup_Open_Bottle();
 }
 
@@ -160,13 +153,13 @@ void PlayArea_1::Syrup_animation(float) {
 void PlayArea_1::Syrup_Animation_Complete(float) {
     Syrup_Close_Bottle();
     Syrup_Flag = 4;
-    Lips->imageChange(lipsFile("_cough_lips_", 1));
+    showLipsFrame("cough_lips", kCoughLips);
     unschedule(&PlayArea_1::Syrup_animation);
     unschedule(&PlayArea_1::Syrup_Animation_Complete);
 }
 
 void PlayArea_1::Syrup_Drag() {
-    Lips->imageChange(lipsFile("_cough_lips_", 1));
+    showLipsFrame("cough_lips", kCoughLips);
     Syrup_Pour->setPosition(
         {Touch_Location.x - kPourOnSpoonDx * fitX(), Touch_Location.y + kPourOnSpoonDy * fitY()});
     Syrup_Spoon->setPosition(Touch_Location);
@@ -199,7 +192,7 @@ void PlayArea_1::Syrup_Release() {
     Back_To_Normal();
     SettingShow();
     Syrup_Flag = 4;
-    Lips->imageChange(lipsFile("_lips_", 14));
+    showLipsFrame("lips", kNormalLips);
     const float offset = static_cast<float>(Y_Offset);
     const engine::Point spoon = design(kSpoonX, kSpoonY + offset);
     Syrup_Spoon->applyAction(ORPMoveTo::applyMove(0.3f, spoon.x, spoon.y));
@@ -226,7 +219,7 @@ void PlayArea_1::Syrup_Drinking() {
 }
 
 void PlayArea_1::Syrup_Tool_Completed() {
-    Lips->imageChange(lipsFile("_lips_", 14));
+    showLipsFrame("lips", kNormalLips);
     Syrup_Spoon_Icon->applyHidden(false);
     Syrup_Spoon->applyHidden(true);
     Syrup_Flag = 0;
@@ -254,33 +247,34 @@ void PlayArea_1::Help_Syrup_bottle(float) {
 void PlayArea_1::Help_Syrup_animation(float) {
     Syrup_Pour_Frames();
     Hint_Arrow->stopAllActions();
-    Hint_Arrow->setPosition({kOffScreen, kOffScreen});
+    Hint_Arrow->setPosition(design(kOffScreen, kOffScreen));
     scheduleOnce(&PlayArea_1::Help_Syrup_Bottle_Position, 1.2f);
 }
 
 void PlayArea_1::Help_Syrup_Bottle_Position(float) {
-    const float offset = static_cast<float>(Y_Offset) * fitY();
+    const float offset = static_cast<float>(Y_Offset);
     ORPActionEffects::ORPEntryAction(Skip_Button, 0.3f, Wobble);
     const engine::Point icon = Syrup_Spoon_Icon->fetchPosition();
     const engine::Point lips = Lips->fetchPosition();
+    const engine::Point aboveSpoon{icon.x, icon.y + (kArrowAboveSpoon + offset) * fitY()};
+    const engine::Point besideLips{lips.x - kArrowBesideLips * fitX(), lips.y};
     Hint_Arrow->applyHidden(false);
     Hint_Arrow->applyAction(ORPSequence::applySequence(
         ORPDelayTime::applyDelayTime(0.5f),
-        ORPSpawn::applySpawn(
-            engine::RotateTo::create(0.5f, 0),
-            ORPMoveTo::applyMove(0.5f, icon.x, icon.y + kArrowAboveSpoon + offset)),
+        ORPSpawn::applySpawn(engine::RotateTo::create(0.5f, 0),
+                             ORPMoveTo::applyMove(0.5f, aboveSpoon.x, aboveSpoon.y)),
         ORPSpawn::applySpawn(engine::RotateTo::create(1.0f, 270),
-                             ORPMoveTo::applyMove(1.0f, lips.x - kArrowAboveSpoon, lips.y)),
+                             ORPMoveTo::applyMove(1.0f, besideLips.x, besideLips.y)),
         ORPHide::create(), ORPMoveTo::applyMove(0, kArrowParkX, kArrowParkY)));
 
     Syrup_Close_Bottle();
 
-    const engine::Point pourBack = design(kPourBackX, kPourBackY + static_cast<float>(Y_Offset));
+    const engine::Point pourBack = design(kPourBackX, kPourBackY + offset);
     Syrup_Pour->applyAction(ORPSequence::applySequence(
         ORPDelayTime::applyDelayTime(2.0f),
         ORPMoveTo::applyMove(1.0f, lips.x + kPourAtLipsDx, lips.y + kPourAtLipsDy),
         ORPHide::create(), ORPMoveTo::applyMove(1.0f, pourBack.x, pourBack.y)));
-    const engine::Point spoonHome = design(kSpoonX, kSpoonY + static_cast<float>(Y_Offset));
+    const engine::Point spoonHome = design(kSpoonX, kSpoonY + offset);
     Syrup_Spoon->applyAction(ORPSequence::applySequence(
         ORPDelayTime::applyDelayTime(2.0f),
         ORPMoveTo::applyMove(1.0f, lips.x + kSpoonAtLipsDx, lips.y),

@@ -7,8 +7,6 @@
 #include "GameState.h"
 #include "engine/action/Rotate.h"
 #include "engine/base/Log.h"
-#include "engine/base/Trace.h"
-#include "engine/core/Director.h"
 #include "kit/ORPActionEffects.h"
 #include "kit/ORPActions.h"
 #include "kit/ORPImage.h"
@@ -31,10 +29,7 @@ constexpr float kLineDivisor[kRedLines] = {2.8f, 2.3f, 1.95f, 1.7f, 1.5f, 1.32f,
 constexpr float kLineXDivisor = 1.8f;
 constexpr int kIconFront = 100, kToolBack = 1;
 constexpr float kThrobScale = 0.95f;
-
-std::string lipsFrame(int frame) {
-    return "char" + std::to_string(Character_Selected) + "_lips_" + std::to_string(frame) + ".png";
-}
+constexpr int kLipsOpen = 13, kLipsNormal = 14;
 }  // namespace
 
 // Panel page 1, or the room itself should the pages be missing: an unattached node would be
@@ -42,6 +37,15 @@ std::string lipsFrame(int frame) {
 engine::Node* PlayArea_1::panelPageOne() {
     if (Tool_Page[0]) return Tool_Page[0].get();
     return this;
+}
+
+void PlayArea_1::reorderTools(std::initializer_list<engine::Node*> tools, int z) {
+    for (engine::Node* tool : tools)
+        if (tool && tool->parent()) tool->parent()->reorderChild(tool, z);
+}
+
+void PlayArea_1::showLipsFrame(const char* part, int frame) {
+    Lips->imageChange(partPicture(part, frame));
 }
 
 void PlayArea_1::Thermometer_Create() {
@@ -87,14 +91,10 @@ void PlayArea_1::Thermometer_Action(engine::Ref*) {
     if (Scrolling_View) Scrolling_View->SetTouchOff(true);
     SettingHide();
 
-    for (engine::Node* back :
-         {static_cast<engine::Node*>(Stethoscope_Stand), static_cast<engine::Node*>(Spray_Icon),
-          static_cast<engine::Node*>(Syrup_Spoon_Icon), static_cast<engine::Node*>(Syrup_Spoon)})
-        if (back && back->parent()) back->parent()->reorderChild(back, kToolBack);
-    if (Thermometer_Icon && Thermometer_Icon->parent())
-        Thermometer_Icon->parent()->reorderChild(Thermometer_Icon, kIconFront);
+    reorderTools({Thermometer_Icon}, kIconFront);
+    reorderTools({Stethoscope_Stand, Spray_Icon, Syrup_Spoon_Icon, Syrup_Spoon}, kToolBack);
 
-    Lips->imageChange(lipsFrame(13));
+    showLipsFrame("lips", kLipsOpen);
     Thermometer_Flag = 1;
     Thermometer_Line_Index = 0;
 
@@ -139,15 +139,14 @@ void PlayArea_1::Thermometer_Drag() {
 // Short of the mouth: the icon goes home a little slower than the other tools' 0.3 s.
 void PlayArea_1::Thermometer_Release() {
     Tool_In_Use = false;
-    scheduleOnce(&PlayArea_1::NormalExpression, 1.0f);
-    schedule(&PlayArea_1::RandomExpression, 15.0f);
+    Back_To_Normal();
     SettingShow();
     if (Scrolling_View) Scrolling_View->SetTouchOff(false);
     Thermometer_Flag = 0;
     const engine::Point home = design(kIconX, kIconY + static_cast<float>(Y_Offset));
     Thermometer_Icon->stopAllActions();
     Thermometer_Icon->applyAction(ORPMoveTo::applyMove(0.5f, home.x, home.y));
-    Lips->imageChange(lipsFrame(14));
+    showLipsFrame("lips", kLipsNormal);
 }
 
 void PlayArea_1::Thermometer_Animation(float) {
@@ -193,7 +192,7 @@ void PlayArea_1::Thermometer_Heartbeat_Animation_Complete() {
     const engine::Point home = design(kIconX, kIconY + static_cast<float>(Y_Offset));
     Thermometer_Icon->applyHidden(false);
     Thermometer_Icon->applyAction(ORPMoveTo::applyMove(0.5f, home.x, home.y));
-    Lips->imageChange(lipsFrame(14));
+    showLipsFrame("lips", kLipsNormal);
     Thermometer_Flag = 0;
 
     Reward_Mark(kThermometerTreatment);

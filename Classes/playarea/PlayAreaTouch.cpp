@@ -4,18 +4,13 @@
 // changed. Only the first touch of a set counts. The three idioms the tools share (back to
 // normal, release the panel, the reward) live here too, written once.
 
-#include <string>
-#include <vector>
+#include <utility>
 
 #include "GameState.h"
-#include "engine/action/FrameAnimation.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/render/SpriteFrame.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene/ParticleSystem.h"
 #include "kit/ORPActions.h"
-#include "kit/ORPFrameAnimation.h"
 #include "kit/ORPImage.h"
 #include "kit/ORPLayer.h"
 #include "kit/ORPParticle.h"
@@ -32,18 +27,8 @@ constexpr float kParticleResetDelay = 0.5f;
 constexpr float kFrogJumpSeconds = 0.5f;
 constexpr float kFrogJumpHeight = 30;
 constexpr int kFrogJumps = 2;
-constexpr float kEyebrowPause = 3.0f;
-constexpr float kEyebrowFrameSeconds = 0.1f;
 constexpr int kSyrupClosed = 0, kSyrupOpen = 1, kSyrupSpoonFull = 4, kSyrupSpoonHeld = 5;
 constexpr const char* kSelectionSound = "all selection tool sound.m4a";
-
-engine::FrameAnimation* frameAnimationOf(const std::vector<std::string>& names, float delay) {
-    std::vector<engine::RefPtr<engine::SpriteFrame>> frames;
-    for (const std::string& name : names)
-        frames.emplace_back(
-            engine::SpriteFrame::create(engine::TextureCache::instance().addImage(name)));
-    return engine::FrameAnimation::create(std::move(frames), delay);
-}
 }  // namespace
 
 // ---- the shared idioms ----
@@ -177,17 +162,15 @@ void PlayArea_1::xtTouchesEnded(const engine::TouchSet& touches, engine::Event*)
 // The frog and the stand hop home; the eyebrow goes back to blinking.
 void PlayArea_1::Frog_Release() {
     Frog_Tapped = 0;
-    Frog->stopAllActions();
-    Stethoscope_Stand->stopAllActions();
-    Frog_Eyebrow->stopAllActions();
-    Frog->runAction(ORPJumpTo::applyJump(kFrogJumpSeconds, Frog_Home.x, Frog_Home.y,
-                                         kFrogJumpHeight, kFrogJumps));
-    Stethoscope_Stand->runAction(ORPJumpTo::applyJump(kFrogJumpSeconds, Stethoscope_Stand_Home.x,
-                                                      Stethoscope_Stand_Home.y, kFrogJumpHeight,
-                                                      kFrogJumps));
-    Frog_Eyebrow->runAction(ORPJumpTo::applyJump(kFrogJumpSeconds, Frog_Eyebrow_Home.x,
-                                                 Frog_Eyebrow_Home.y, kFrogJumpHeight, kFrogJumps));
-    Frog_Eyebrow->runAction(ORPRepeatForever::applyRepeatForever(
-        ORPSequence::applySequence(ORPDelayTime::applyDelayTime(kEyebrowPause),
-                                   frameAnimationOf(Frog_Eyebrow_Frames, kEyebrowFrameSeconds))));
+    const std::pair<ORPImage*, engine::Point> hops[] = {
+        {Frog, Frog_Home},
+        {Stethoscope_Stand, Stethoscope_Stand_Home},
+        {Frog_Eyebrow, Frog_Eyebrow_Home},
+    };
+    for (const auto& [node, home] : hops)
+        node->stopAllActions();
+    for (const auto& [node, home] : hops)
+        node->runAction(
+            ORPJumpTo::applyJump(kFrogJumpSeconds, home.x, home.y, kFrogJumpHeight, kFrogJumps));
+    Frog_Eyebrow_Blink();
 }

@@ -28,7 +28,7 @@
 namespace {
 constexpr float kDesignWidth = 768;
 constexpr float kDesignHeight = 1024;
-constexpr float kOffScreen = 10000;
+constexpr engine::Point kParked{10000, 10000};
 
 // The heart monitor: two strips take turns crossing the screen.
 constexpr float kStripWidth = 1250;
@@ -108,11 +108,15 @@ engine::FiniteTimeAction* foldIn(float delay) {
         ORPHide::create());
 }
 
-void stopAndPlace(engine::Node* node, engine::Point designAt) {
-    if (!node) return;
+void placeAt(engine::Node* node, engine::Point designAt) {
+    node->setPosition(PlayArea_1::design(designAt.x, designAt.y));
+}
+
+// What the help was doing with node stops; it goes back to a design point, shown or hidden.
+void putBack(engine::Node* node, engine::Point designAt, bool visible) {
     node->stopAllActions();
-    const engine::Point at = PlayArea_1::design(designAt.x, designAt.y);
-    node->setPosition(at.x, at.y);
+    node->setVisible(visible);
+    placeAt(node, designAt);
 }
 }  // namespace
 
@@ -202,25 +206,24 @@ void PlayArea_1::buildMonitor() {
     Black_Part = ORPImage::imageAdd(this, "Playarea_black_part.png", at.x, at.y);
     applyFit(Black_Part);
 
-    const engine::Point strip = design(kStripWidth, kStripHeight);
-    Line_Layer_1 = ORPLayer::layerAdd(this, 0, 0, 0, 0, strip.x, strip.y);
+    const engine::Point size = design(kStripWidth, kStripHeight);
+    Line_Layer_1 = ORPLayer::layerAdd(this, 0, 0, 0, 0, size.x, size.y);
     Line_Layer_1->applyPosition(0, 0);
-    Line_Layer_2 = ORPLayer::layerAdd(this, 0, 0, 0, 0, strip.x, strip.y);
+    Line_Layer_2 = ORPLayer::layerAdd(this, 0, 0, 0, 0, size.x, size.y);
     Line_Layer_2->applyPosition(kSecondStripX, 0);
 
-    const engine::Point lineAt[2] = {design(325, 879), design(945, 879)};
-    size_t line = 0;
-    for (ORPLayer* layer : {Line_Layer_1, Line_Layer_2}) {
-        for (const engine::Point& p : lineAt) {
-            Big_Line[line] = ORPImage::imageAdd(layer, "big-line.png", p.x, p.y);
-            applyFit(Big_Line[line]);
-            ++line;
+    const auto addLines = [this](ORPLayer* strip, size_t first) {
+        const engine::Point lineAt[2] = {design(325, 879), design(945, 879)};
+        for (size_t i = 0; i < 2; ++i) {
+            Big_Line[first + i] =
+                ORPImage::imageAdd(strip, "big-line.png", lineAt[i].x, lineAt[i].y);
+            applyFit(Big_Line[first + i]);
         }
-        if (layer == Line_Layer_1) {
-            const engine::Point gone = design(-kStripWidth, 0);
-            Line_Layer_1->applyAction(ORPMoveTo::applyMove(kFirstCrossingSeconds, gone.x, gone.y));
-        }
-    }
+    };
+    addLines(Line_Layer_1, 0);
+    const engine::Point gone = design(-kStripWidth, 0);
+    Line_Layer_1->applyAction(ORPMoveTo::applyMove(kFirstCrossingSeconds, gone.x, gone.y));
+    addLines(Line_Layer_2, 2);
     ORPTimer::ORPScheduleOnce(this, &PlayArea_1::MoveLine2, kSecondStripDelay);
 }
 
@@ -278,11 +281,7 @@ void PlayArea_1::buildFrog() {
     applyFit(Frog_Eyebrow);
     Frog_Eyebrow_Frames = {"frog_eyebrow_1.png", "frog_eyebrow_2.png", "frog_eyebrow_3.png",
                            "frog_eyebrow_2.png", "frog_eyebrow_1.png"};
-    if (engine::FrameAnimation* frames =
-            ORPFrameAnimation::applyFrame(kEyebrowFrameSeconds, frameNames(Frog_Eyebrow_Frames))) {
-        Frog_Eyebrow->applyAction(ORPRepeatForever::applyRepeatForever(
-            ORPSequence::applySequence(ORPDelayTime::applyDelayTime(kEyebrowPause), frames)));
-    }
+    Frog_Eyebrow_Blink();
     const engine::Point standAt = design(127, 413);
     Stethoscope_Stand = ORPImage::imageAdd(this, "Thethoscop_stand.png", standAt.x, standAt.y);
     applyFit(Stethoscope_Stand);
@@ -290,6 +289,14 @@ void PlayArea_1::buildFrog() {
     Frog_Home = Frog->fetchPosition();
     Stethoscope_Stand_Home = Stethoscope_Stand->fetchPosition();
     Frog_Eyebrow_Home = Frog_Eyebrow->fetchPosition();
+}
+
+void PlayArea_1::Frog_Eyebrow_Blink() {
+    if (engine::FrameAnimation* frames =
+            ORPFrameAnimation::applyFrame(kEyebrowFrameSeconds, frameNames(Frog_Eyebrow_Frames))) {
+        Frog_Eyebrow->applyAction(ORPRepeatForever::applyRepeatForever(
+            ORPSequence::applySequence(ORPDelayTime::applyDelayTime(kEyebrowPause), frames)));
+    }
 }
 
 void PlayArea_1::buildToyStrip() {
@@ -445,9 +452,9 @@ void PlayArea_1::PanitView(engine::Ref*) {
     engine::log("%d", Toy_Flag);
     engine::log("%d", Music_Flag);
     if (Which_Page != 4 || Toy_Flag != 0 || Music_Flag != 0) return;
-    ORPSound::pauseEffect(BG_Line_Sound);
     ORPSound::playEffect("all selection tool sound.m4a");
-    // The paint view arrives with its own screen; until then the room stays.
+    // The paint view arrives with its own screen: the beep pauses here and the view is pushed
+    // then, since only the paint view resumes the beep. Until then the room stays, beeping.
     engine::log("PLAYAREA: the paint view is not built yet");
 }
 
@@ -459,36 +466,22 @@ void PlayArea_1::xtDoubleTapGesture(engine::Point) {}
 
 void PlayArea_1::SkipAction(engine::Ref*) {
     ORPSound::playEffect(kButtonSound);
-    for (engine::Node* node : std::initializer_list<engine::Node*>{
-             Syrup_Spoon, Syrup_Spoon_Icon, Syrup_Pour, Syrup_Bottle, Syrup_Cap}) {
-        if (node) node->stopAllActions();
-    }
-    if (Syrup_Bottle) Syrup_Bottle->applyRotation(0);
-    stopAndPlace(Syrup_Bottle, kSyrupBottleAt);
-    stopAndPlace(Syrup_Cap, kSyrupCapAt);
-    stopAndPlace(Syrup_Spoon_Icon, kSyrupSpoonAt);
-    stopAndPlace(Syrup_Spoon, kSyrupSpoonAt);
-    if (Syrup_Pour) Syrup_Pour->applyHidden(true);
-    if (Syrup_Spoon) Syrup_Spoon->applyHidden(true);
-    if (Syrup_Spoon_Icon) Syrup_Spoon_Icon->applyHidden(false);
-    if (Hint_Arrow) {
-        Hint_Arrow->applyHidden(true);
-        stopAndPlace(Hint_Arrow, {kOffScreen, kOffScreen});
-    }
-    if (Thermometer_Icon) {
-        Thermometer_Icon->applyHidden(false);
-        stopAndPlace(Thermometer_Icon, {kThermometerIconAt.x, kThermometerIconAt.y + Y_Offset});
-    }
-    if (Thermometer_Help) {
-        Thermometer_Help->applyHidden(true);
-        stopAndPlace(Thermometer_Help, {kOffScreen, kOffScreen});
-    }
-    if (Skip_Menu) {
-        Skip_Menu->applyHidden(true);
-        const engine::Point parked = design(kSkipParkedAt.x, kSkipParkedAt.y);
-        Skip_Menu->applyPosition(parked.x, parked.y);
-    }
-    if (Scrolling_View) Scrolling_View->SetTouchOff(false);
+    for (ORPImage* syrup : {Syrup_Spoon, Syrup_Spoon_Icon, Syrup_Pour, Syrup_Bottle, Syrup_Cap})
+        syrup->stopAllActions();
+    Syrup_Bottle->applyRotation(0);
+    placeAt(Syrup_Bottle, kSyrupBottleAt);
+    placeAt(Syrup_Cap, kSyrupCapAt);
+    placeAt(Syrup_Spoon_Icon, kSyrupSpoonAt);
+    placeAt(Syrup_Spoon, kSyrupSpoonAt);
+    Syrup_Pour->applyHidden(true);
+    Syrup_Spoon->applyHidden(true);
+    Syrup_Spoon_Icon->applyHidden(false);
+    putBack(Hint_Arrow, kParked, false);
+    putBack(Thermometer_Icon, kThermometerIconAt, true);
+    putBack(Thermometer_Help, kParked, false);
+    Skip_Menu->applyHidden(true);
+    placeAt(Skip_Menu, kSkipParkedAt);
+    Scrolling_View->SetTouchOff(false);
     SettingShow();
     setTouchEnabled(true);
     ORPTimer::ORPSchedule(this, &PlayArea_1::RandomExpression, kExpressionInterval);

@@ -65,6 +65,7 @@ public:
     void SkipAction(engine::Ref* sender = nullptr);  // the help ends; treatment begins
     void PanitView(engine::Ref* sender = nullptr);   // the paint view over the room
     void Toy_Close(engine::Ref* sender);             // the toy strip's close button
+    void Frog_Eyebrow_Blink();                       // every 3 s, from the frog's build on
     void xtDoubleTapGesture(engine::Point position) override;  // nothing
 
     // Window factors of the design space (768 x 1024), read from the window every time.
@@ -127,14 +128,16 @@ public:
     int32_t Toy_Page_Index = 0;
     int32_t Toy_Moved_Right = 0;
     int32_t Toy_Moved_Left = 0;
-    int32_t Toy_Flag = 0;  // 10 while the toy strip is open
-    float Toy_Touch_X = 0;
+    int32_t Toy_Flag = 0;     // 10 while the toy strip is open
+    int32_t Toy_Touch_X = 0;  // the touch-down's x, whole points
 
     // ---- patient ----
     void Character_Create();    // every part image, the blink, the four panel pages
     void Character_Position();  // parts placed for the patient, home positions recorded
     // An autoreleased list of the names, as the frame animations take them.
     static ORPArray* frameNames(const std::vector<std::string>& names);
+    // The chosen patient's picture of one part ("lips", "cough_lips", "eye_ani_L", ...).
+    static std::string partPicture(const char* part, int frame);  // char<patient>_<part>_<frame>
 
     ORPLayer* Body_Layer = nullptr;
     ORPLayer* Hair_Back_Layer = nullptr;
@@ -176,43 +179,44 @@ public:
     std::vector<std::string> Blink_Frames_R;
 
     // ---- faces ----
-    void RandomExpression(float dt = 0);
-    void Khasi_Expression(float dt = 0);
-    void RightEyeExpression(float dt = 0);
-    void LeftEyeExpression(float dt = 0);
-    void NormalExpression(float dt = 0);
-    void NormalExpression1(float dt = 0);
-    void HappyExpression(float dt = 0);
+    void RandomExpression(float dt = 0);    // every 15 s after the help: a cough or a look
+    void Khasi_Expression(float dt = 0);    // the cough; settles in 1.6 s
+    void RightEyeExpression(float dt = 0);  // a look to the right; the left in 1.2 s
+    void LeftEyeExpression(float dt = 0);   // a look to the left; the normal face in 1 s
+    void NormalExpression(float dt = 0);    // back to rest, the face's scale kept
+    void NormalExpression1(float dt = 0);   // back to rest after the cough, face rescaled
+    void HappyExpression(float dt = 0);     // these four hold until the caller's normal face
     void tiredExpression(float dt = 0);
     void WeiredExpression(float dt = 0);
     void ConfusedExpression(float dt = 0);
-    void fun_eyeResume(float dt = 0);
-    void fun_eyeRotateInit();
-    void fun_eyeRotateStart();
-    void fun_eyeRotateStop();
-    void fun_faceRotateStart();
-    void fun_faceRotateStop();
+    void fun_eyeResume(float dt = 0);  // the blink starts over
+    void fun_eyeRotateInit();          // touch down: the pupils lean to the finger
+    void fun_eyeRotateStart();         // touch moved: the pupils lean a little further
+    void fun_eyeRotateStop();          // touch up: the pupils home in 0.2 s
+    void fun_faceRotateStart();        // touch moved: face to the finger, ears and hair away
+    void fun_faceRotateStop();         // touch up: face home, random faces again
     // Steps the expressions share.
     struct FaceLook;
     struct FacePose;
     void playLook(const FaceLook& look);  // a look aside, right or left
     void playPose(const FacePose& pose);  // a pose held until the normal face
     void leanEyes(float share);           // both pupils that share of the way to the finger
+    void eyeballsHome(float scale);       // both pupils rescaled, home in 0.2 s
 
     // ---- injuries and board ----
-    void Injury_Create();
-    void InjuryBoard_Create();
-    void InjuryBoard_Show(engine::Ref* sender = nullptr);
-    void bg_menu(engine::Ref* sender = nullptr);
-    void Board_BG(engine::Ref* sender = nullptr);
-    void InjuryBoard_Update(float dt);
-    void InjuryBoard_Hide(float dt);
-    void Injury_CompleteParticle(float dt = 0);
-    void Particle_Reset(float dt = 0);
-    void Appreciation_Sound();
-    void All_Injury_Complete(float dt = 0);
-    void Indication_Show(float dt = 0);
-    void Indication_Hide();
+    void Injury_Create();                                  // spots and scars placed at random
+    void InjuryBoard_Create();                             // the corner button, icons and ticks
+    void InjuryBoard_Show(engine::Ref* sender = nullptr);  // the board opens, unless refused
+    void bg_menu(engine::Ref* sender = nullptr);           // the board closes; locked for 2 s
+    void Board_BG(engine::Ref* sender = nullptr);          // dim and board: nothing
+    void InjuryBoard_Update(float dt);                     // per frame: one treatment's tick
+    void InjuryBoard_Hide(float dt);                       // the lock after closing lifts
+    void Injury_CompleteParticle(float dt = 0);            // the board button's reward wobble
+    void Particle_Reset(float dt = 0);                     // six new celebration particles
+    void Appreciation_Sound();                             // a praise voice, drawn at random
+    void All_Injury_Complete(float dt = 0);                // all healed: one thank-you line
+    void Indication_Show(float dt = 0);                    // the help's thermometer and arrow
+    void Indication_Hide();                                // the tools' arrow parked, level
     bool boardRefused() const;  // a tool, a view or the help keeps the board shut
 
     std::array<engine::Point, 9> Face_Spot{};
@@ -238,9 +242,9 @@ public:
     ORPParticle* Complete_Burst = nullptr;
 
     // ---- panel ----
-    void Panel_Create();
-    void func_Show_Menu();
-    void func_Hide_Menu();
+    void Panel_Create();              // the pager, icons and help props; the help begins
+    void func_Show_Menu();            // the plaster design menu comes in, the panel locked
+    void func_Hide_Menu();            // it goes out, the panel free
     void Panel_Icons_Create();        // the fourteen icons on their pages
     void Panel_Recognizers_Create();  // a press on an icon starts its tool
     void Panel_Help_Props_Create();   // the two hint arrows and the help's thermometer
@@ -326,8 +330,11 @@ public:
     void Thermometer_Heartbeat_Animation_Complete();
     void Thermometer_Hide();
     void Help_Hide_Themometer();
+    // Steps the thermometer, the stethoscope and the syrup share.
     engine::Node* panelPageOne();  // where the page-1 tool parts hang
-    // declared early by the touch dispatch: its branches for this tool
+    static void reorderTools(std::initializer_list<engine::Node*> tools, int z);  // within parents
+    void showLipsFrame(const char* part, int frame);  // the lips show partPicture(part, frame)
+    // The dispatch's branches for this tool.
     void Thermometer_Drag();     // moved, flag 1: icon and probe to the finger, the mouth hit
     void Thermometer_Release();  // ended, flag 1: the icon home
 
@@ -346,7 +353,7 @@ public:
     void stethoscope_Animation(float dt = 0);
     void stethoscope_Animation_stop(float dt = 0);
     void stethoscope_Complete(float dt = 0);
-    // declared early by the touch dispatch: its branches for this tool
+    // The dispatch's branches for this tool.
     void stethoscope_Pick();     // began, after stethoscope_Action: at the touch, its arrow
     void stethoscope_Drag();     // moved, flag 1: to the finger, the chest hit
     void stethoscope_Release();  // ended, flag 1: put back on the stand
@@ -377,7 +384,7 @@ public:
     void Syrup_Tip_Bottle();    // the bottle tips over the spoon, which rises
     void Syrup_Pour_Frames();   // the four pour frames, once
     void Syrup_Close_Bottle();  // bottle upright, cap back on
-    // declared early by the touch dispatch: its branches for this tool
+    // The dispatch's branches for this tool.
     void Syrup_Drag();     // moved, flag 5: the spoon to the finger, the mouth hit
     void Syrup_Release();  // ended, flag 5: the spoon back, still full
 
@@ -388,4 +395,14 @@ public:
     std::vector<std::string> Syrup_Frames;
     ORPImage* Syrup_Mouth_Drop = nullptr;
     ORPImage* Syrup_Mouth_Target = nullptr;
+
+    // ---- plaster design menu ----
+    // The plaster board creates these; until then they are null and the menu skips them.
+    std::array<ORPButton*, 8> Color_Menu{};  // the bottles' containers, bottle 1 first
+    ORPButtonImage* Eraser_Button = nullptr;
+    ORPButtonImage* Scissor_Button = nullptr;
+    ORPButtonImage* Correct_Button = nullptr;
+    ORPImage* Belt_Design = nullptr;
+    ORPImage* Plaster_Belt = nullptr;
+    ORPImage* Plaster_Board_Bg = nullptr;
 };

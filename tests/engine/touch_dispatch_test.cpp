@@ -158,7 +158,7 @@ TEST_F(TouchDispatchTest, TouchKeepsViewLocationsAndConvertsToEngineCoordinates)
     EXPECT_EQ(t->startLocation(), Point(10, 450));
 }
 
-TEST_F(TouchDispatchTest, OffersTargetedFirstThenStandardEachByPriorityThenRegistration) {
+TEST_F(TouchDispatchTest, OffersTargetedFirstThenStandardEachByPriorityThenNewestFirst) {
     struct Case {
         const char* what;
         std::vector<Registration> registrations;
@@ -173,14 +173,14 @@ TEST_F(TouchDispatchTest, OffersTargetedFirstThenStandardEachByPriorityThenRegis
           {Kind::Targeted, "menu", -128},
           {Kind::Targeted, "press", -256}},
          {"press:began:1", "menu:began:1", "page:began:1"}},
-        {"equal priorities in registration order",
+        {"equal priorities newest registration first",
          {{Kind::Targeted, "a", 0},
           {Kind::Targeted, "b", 0},
           {Kind::Targeted, "c", -1},
           {Kind::Standard, "s1", 0},
           {Kind::Standard, "s2", -1},
           {Kind::Standard, "s3", 0}},
-         {"c:began:1", "a:began:1", "b:began:1", "s2:began:1", "s1:began:1", "s3:began:1"}},
+         {"c:began:1", "b:began:1", "a:began:1", "s2:began:1", "s3:began:1", "s1:began:1"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,6 +1,8 @@
-// The treatment room's complaints and injury board: where the allergy spots and scars land,
-// the board that ticks off the treatments done (and stays shut while a tool needs the whole
-// room), its closing lock, and the one thank-you line once everything is healed.
+// The treatment room's complaints and injury board: where the allergy spots and scars land and
+// in which order they are drawn, the board that ticks off the treatments done (and stays shut
+// while a tool needs the whole room), its dim backdrop that keeps touches from the room, its
+// closing lock, the rewards, the one thank-you line once everything is healed, and the help's
+// arrows.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "GameState.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Random.h"
+#include "kit/ORPActions.h"
 #include "kit/ORPButton.h"
 #include "kit/ORPButtonImage.h"
 #include "kit/ORPImage.h"
@@ -88,6 +91,65 @@ TEST_F(PlayAreaInjuriesTest, PimplesAndScarsTakeDifferentSpotsForEverySeed) {
     EXPECT_GT(visits.size(), 30u) << "visits should usually differ";
 }
 
+// The draws come in a fixed order: seven face spots (logged, redrawn on a repeat), the arm's
+// pimples, three scar spots (logged likewise), the arm's scars. Replaying the seeded source
+// finds the face draws among its numbers; the two arm draws must be the ones right after.
+TEST_F(PlayAreaInjuriesTest, TheArmInjuriesFollowTheDrawsAfterTheFaceOnes) {
+    const std::vector<std::vector<engine::Point>> armPimples = {
+        {{456, 368}, {493, 349}, {241, 356}},
+        {{493, 349}, {241, 356}, {282, 333}},
+        {{493, 349}, {336, 351}, {282, 333}},
+        {{456, 368}, {241, 356}, {282, 333}},
+        {{456, 368}, {336, 351}, {282, 333}}};
+    const std::vector<std::vector<engine::Point>> armScars = {
+        {{312, 338}, {471, 353}}, {{260, 342}, {471, 353}}, {{260, 342}, {312, 338}}};
+    std::set<int> armPimpleDraws, armScarDraws;
+    for (uint32_t seed = 1; seed <= 30; ++seed) {
+        engine::Random::instance().seed(seed);
+        std::vector<uint32_t> numbers(400);
+        for (uint32_t& n : numbers)
+            n = engine::Random::instance().next();
+        engine::Random::instance().seed(seed);
+        engine::Trace::instance().startCapture();
+        PlayArea_1* room = PlayArea_1::create();
+        ASSERT_NE(room, nullptr);
+        std::vector<uint32_t> logged;
+        for (const std::string& line : traced("log"))
+            if (line.rfind("random ", 0) == 0) logged.push_back(std::stoul(line.substr(7)));
+        // Face draws, the arm's pimple draw, then the scar draws: find where they start.
+        std::size_t faceDraws = 0;
+        for (std::set<uint32_t> seen; seen.size() < 7; ++faceDraws) {
+            ASSERT_LT(faceDraws, logged.size());
+            seen.insert(logged[faceDraws]);
+        }
+        bool found = false;
+        for (std::size_t at = 0; at + logged.size() + 2 < numbers.size() && !found; ++at) {
+            auto matches = [&](std::size_t from, std::size_t first, std::size_t count, uint32_t n) {
+                for (std::size_t i = 0; i < count; ++i)
+                    if (numbers[from + i] % n != logged[first + i]) return false;
+                return true;
+            };
+            const std::size_t scarAt = at + faceDraws + 1;
+            if (!matches(at, 0, faceDraws, 9) ||
+                !matches(scarAt, faceDraws, logged.size() - faceDraws, 6))
+                continue;
+            found = true;
+            const uint32_t pimpleDraw = numbers[at + faceDraws] % 5;
+            const uint32_t scarDraw = numbers[scarAt + logged.size() - faceDraws] % 3;
+            armPimpleDraws.insert(static_cast<int>(pimpleDraw));
+            armScarDraws.insert(static_cast<int>(scarDraw));
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(room->Hand_Pimple_Spot[i], armPimples[pimpleDraw][i]) << "seed " << seed;
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ(room->Hand_Scar_Spot[i], armScars[scarDraw][i]) << "seed " << seed;
+        }
+        EXPECT_TRUE(found) << "seed " << seed << ": the logged draws in the source's order";
+        engine::AutoreleasePool::instance().drain();
+    }
+    EXPECT_EQ(armPimpleDraws.size(), 5u) << "every arm pimple set seen";
+    EXPECT_EQ(armScarDraws.size(), 3u) << "every arm scar set seen";
+}
+
 TEST_F(PlayAreaInjuriesTest, TheFaceSpotsAndScarTurnsAreTheRoomsOwn) {
     PlayArea_1* room = PlayArea_1::create();
     ASSERT_NE(room, nullptr);
@@ -119,6 +181,10 @@ TEST_F(PlayAreaInjuriesTest, TheBoardTicksTheDoneTreatmentsOnePerFrame) {
     }
     expectAtDesign(room->Board_Tick[5], {182, 275}, "tick 5");
     expectAtDesign(room->Board_Icon[11], {524, 281}, "icon 11");
+    ASSERT_NE(room->Board_Tick_Particle, nullptr);
+    EXPECT_EQ(room->Board_Tick_Particle->position(), room->Board_Tick[5]->position())
+        << "the last sparkle is the last done treatment's";
+    EXPECT_EQ(room->Board_Tick_Particle->zOrder(), 700);
 
     room->bg_menu();
     runFor(0.7);
@@ -147,6 +213,53 @@ TEST_F(PlayAreaInjuriesTest, TheCloseButtonTakesATouchOverTheDimBackdrop) {
     EXPECT_EQ(effectsPlayed("Button.m4a"), before + 2) << "closing plays the button twice";
     runFor(2.1);
     EXPECT_EQ(room->Zoom_Open, 0);
+}
+
+// Nothing under the dim backdrop takes a touch while the board is open, not even the
+// settings buttons folded out before it opened.
+TEST_F(PlayAreaInjuriesTest, TheDimBackdropSwallowsTouchesMeantForTheSettingsButtons) {
+    struct Under {
+        const char* button;
+        double x, y;
+    };
+    const Under kUnder[] = {{"sound", 120, 750}, {"level", 220, 850}, {"home", 320, 850}};
+    PlayArea_1* room = treatmentRoom();
+    room->SettingAction(nullptr);
+    runFor(1.5);  // folded out and taking touches
+    ASSERT_TRUE(room->Settings_Open);
+    for (const Under& under : kUnder) {
+        room->InjuryBoard_Show();
+        runFor(1.0);
+        const std::size_t before = effectsPlayed("Button.m4a");
+        director().queueTouch(engine::TouchPhase::Began, 1, gametest::view(under.x, under.y));
+        frames(1);
+        director().queueTouch(engine::TouchPhase::Ended, 1, gametest::view(under.x, under.y));
+        frames(1);
+        EXPECT_EQ(effectsPlayed("Button.m4a"), before) << under.button;
+        EXPECT_EQ(sound_flag, 1) << under.button;
+        ASSERT_EQ(director().runningScene(), room->parent()) << under.button;
+        room->bg_menu();
+        runFor(2.1);
+    }
+}
+
+// A second press on close within the lock runs the closing again; the lock still lifts.
+TEST_F(PlayAreaInjuriesTest, ClosingTwiceRunsTheClosingAgainAndTheLockStillLifts) {
+    PlayArea_1* room = treatmentRoom();
+    room->InjuryBoard_Show();
+    runFor(1.0);
+    const std::size_t before = effectsPlayed("Button.m4a");
+    room->bg_menu();
+    runFor(0.3);
+    room->bg_menu();
+    EXPECT_EQ(effectsPlayed("Button.m4a"), before + 4);
+    EXPECT_EQ(room->Zoom_Open, 1);
+    runFor(2.1);
+    EXPECT_EQ(room->Zoom_Open, 0);
+    EXPECT_FLOAT_EQ(room->Board_Close_Button->scale(), 0);
+    EXPECT_NEAR(room->Board_Close_Button->rotation(), 0, 1e-4f) << "relative turns cancel out";
+    room->InjuryBoard_Show();
+    EXPECT_EQ(room->Zoom_Open, 1) << "the board opens again";
 }
 
 struct Guard {
@@ -228,6 +341,67 @@ TEST_F(PlayAreaInjuriesTest, TheRewardWobbleLeavesTheBoardButtonLevel) {
     EXPECT_EQ(room->Complete_Burst->position(), room->Board_Menu->position());
     room->Particle_Reset();
     EXPECT_EQ(room->childCount(), children + 3 + 6) << "three bursts, six celebrations";
+}
+
+// The help's first part, timed from its start: the thermometer copy to the mouth and back
+// while the arrow points from the icon to the lips, then the arrow over the syrup bottle.
+TEST_F(PlayAreaInjuriesTest, TheHelpShowsTheThermometerThenPointsAtTheSyrup) {
+    PlayArea_1* room = runScreen<PlayArea_1>();
+    room->unschedule(&PlayArea_1::Indication_Show);
+    const float w = PlayArea_1::fitX(), h = PlayArea_1::fitY();
+    const engine::Point icon = room->Thermometer_Icon->position();
+    const engine::Point lips = room->Lips->position();
+    const engine::Point bottle = room->Syrup_Bottle->position();
+    const engine::Point mouth = PlayArea_1::design(475, 489);
+    const engine::Point home = PlayArea_1::design(136, 74);
+    room->Indication_Show();
+    EXPECT_NEAR(room->Hint_Arrow->position().y, icon.y + 100 * h, 1e-3f);
+    double elapsed = 0;
+    auto until = [&](double t) {
+        runFor(t - elapsed);
+        elapsed = t;
+    };
+    auto expectAt = [](const engine::Node* node, engine::Point at, const char* when) {
+        EXPECT_NEAR(node->position().x, at.x, 1e-2f) << when;
+        EXPECT_NEAR(node->position().y, at.y, 1e-2f) << when;
+    };
+
+    until(1.25);
+    EXPECT_TRUE(room->Thermometer_Icon->isVisible());
+    EXPECT_FALSE(room->Thermometer_Help->isVisible());
+    EXPECT_FALSE(room->Hint_Arrow->isVisible()) << "hidden once beside the lips";
+    expectAt(room->Hint_Arrow, {lips.x - 100 * w, lips.y}, "beside the lips");
+    EXPECT_NEAR(room->Hint_Arrow->rotation(), 270, 1e-3f);
+    until(1.35);
+    EXPECT_FALSE(room->Thermometer_Icon->isVisible());
+    EXPECT_TRUE(room->Thermometer_Help->isVisible());
+    until(2.4);
+    expectAt(room->Thermometer_Help, mouth, "at the mouth");
+    until(3.25);
+    expectAt(room->Thermometer_Help, mouth, "still at the mouth");
+    until(4.4);
+    expectAt(room->Thermometer_Help, home, "back at the icon");
+    EXPECT_FALSE(room->Thermometer_Help->isVisible()) << "put away at the end of its way";
+    EXPECT_TRUE(room->Thermometer_Icon->isVisible());
+    until(5.45);
+    EXPECT_FALSE(room->Hint_Arrow->isVisible()) << "still waiting";
+    until(5.9);
+    EXPECT_TRUE(room->Hint_Arrow->isVisible());
+    EXPECT_NEAR(room->Hint_Arrow->rotation(), 0, 1e-3f);
+    expectAt(room->Hint_Arrow, {bottle.x, bottle.y + 160 * h}, "over the bottle");
+    until(7.4);
+    EXPECT_LT(room->Hint_Arrow->position().y, bottle.y + 160 * h) << "bobbing down";
+    EXPECT_GT(room->Hint_Arrow->position().y, bottle.y + 150 * h);
+}
+
+TEST_F(PlayAreaInjuriesTest, HidingTheToolArrowParksItLevelAndStill) {
+    PlayArea_1* room = treatmentRoom();
+    room->Hint_Arrow_2->setRotation(30);
+    room->Hint_Arrow_2->runAction(ORPMoveBy::applyMove(5, 10, 10));
+    room->Indication_Hide();
+    EXPECT_EQ(room->Hint_Arrow_2->runningActionCount(), 0u);
+    EXPECT_FLOAT_EQ(room->Hint_Arrow_2->rotation(), 0);
+    expectAtDesign(room->Hint_Arrow_2, {10000, 10000}, "parked");
 }
 
 TEST_F(PlayAreaInjuriesTest, TheAppreciationVoiceFollowsItsDraw) {

@@ -245,10 +245,54 @@ TEST_F(PlayAreaSceneTest, SkippingTheHelpFreesTheRoomForTreatment) {
     EXPECT_TRUE(scheduled(&PlayArea_1::All_Injury_Complete));
     EXPECT_FALSE(scheduled(&PlayArea_1::Indication_Show));
     EXPECT_FALSE(scheduled(&PlayArea_1::Help_Syrup));
-    if (room->Skip_Menu) {
-        EXPECT_GT(room->Skip_Menu->position().y, 10000);
-    }
+    EXPECT_GT(room->Skip_Menu->position().y, 10000);
 }
+
+// Skipped at any moment of the demonstration, its props go home and stay there: nothing of
+// the demonstration goes on, and it never ends the help a second time.
+class PlayAreaSkipMomentTest : public PlayAreaSceneTest,
+                               public ::testing::WithParamInterface<double> {
+protected:
+    void expectPropsHome() {
+        EXPECT_EQ(room->Syrup_Bottle->rotation(), 0);
+        EXPECT_TRUE(isAt(room->Syrup_Bottle, 384, 137));
+        EXPECT_TRUE(isAt(room->Syrup_Cap, 384, 207));
+        EXPECT_TRUE(isAt(room->Syrup_Spoon_Icon, 530, 82));
+        EXPECT_TRUE(room->Syrup_Spoon_Icon->isVisible());
+        EXPECT_FALSE(room->Syrup_Spoon->isVisible());
+        EXPECT_FALSE(room->Syrup_Pour->isVisible());
+        EXPECT_TRUE(isAt(room->Thermometer_Icon, 136, 74));
+        EXPECT_TRUE(room->Thermometer_Icon->isVisible());
+        for (const ORPImage* prop : {room->Thermometer_Help, room->Hint_Arrow}) {
+            EXPECT_FALSE(prop->isVisible());
+            EXPECT_TRUE(isAt(prop, 10000, 10000));
+        }
+        EXPECT_FALSE(room->Skip_Menu->isVisible());
+        EXPECT_TRUE(isAt(room->Skip_Menu, 10000, 100000));
+    }
+};
+
+TEST_P(PlayAreaSkipMomentTest, PutsTheDemonstrationsPropsBackForGood) {
+    open();
+    const double skipAt = GetParam();
+    runUntil(skipAt);
+    engine::Trace::instance().startCapture();
+    room->SkipAction(room->Skip_Button);
+    expectPropsHome();
+    runUntil(skipAt + 8.0);  // past where the demonstration would have ended by itself
+    expectPropsHome();
+    const std::vector<std::string> effects = traced("effect");
+    EXPECT_EQ(std::count_if(effects.begin(), effects.end(),
+                            [](const std::string& e) {
+                                return e.find("\"Button.m4a\"") != std::string::npos;
+                            }),
+              1);
+}
+
+// The thermometer on its way to the mouth; the bottle tipped and pouring; the spoon on its
+// way to the patient.
+INSTANTIATE_TEST_SUITE_P(DemonstrationMoments, PlayAreaSkipMomentTest,
+                         ::testing::Values(3.0, 9.5, 12.0));
 
 TEST_F(PlayAreaSceneTest, ThePaintViewWaitsForThePanelsLastPageAndAQuietRoom) {
     open();
@@ -266,6 +310,37 @@ TEST_F(PlayAreaSceneTest, ThePaintViewWaitsForThePanelsLastPageAndAQuietRoom) {
     Which_Page = 3;
     room->PanitView();
     EXPECT_TRUE(traced("effect").empty());
+
+    // Allowed: the click. The room stays, and so does its beep, for as long as no paint view
+    // exists to cover the room and resume the beep afterwards.
+    Which_Page = 4;
+    room->PanitView();
+    const std::vector<std::string> effects = traced("effect");
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_NE(effects.front().find("\"all selection tool sound.m4a\""), std::string::npos);
+    EXPECT_EQ(running(), "PlayArea_1");
+}
+
+TEST_F(PlayAreaSceneTest, TheToyStripWaitsParkedWithItsToysHidden) {
+    open();
+    EXPECT_TRUE(isAt(room->Toy_Panel, -2376, 0));
+    for (size_t i = 0; i < room->Toy_Big.size(); ++i) {
+        const int toy = static_cast<int>(i) + 1;
+        const ORPImage* big = room->Toy_Big[i];
+        const ORPImage* thumb = room->Toy_Thumb[i];
+        EXPECT_EQ(big->parent(), room) << toy;
+        EXPECT_FALSE(big->isVisible()) << toy;
+        EXPECT_TRUE(isAt(big, 347, 322)) << toy;
+        EXPECT_EQ(big->zOrder(), 5) << toy;
+        EXPECT_EQ(big->tag(), toy);
+        EXPECT_EQ(thumb->parent(), room->Toy_Page[i / 3]) << toy;
+        EXPECT_EQ(thumb->zOrder(), 102) << toy;
+        EXPECT_EQ(thumb->tag(), toy);
+    }
+    EXPECT_FALSE(room->Toy_Close_Menu->isVisible());
+    EXPECT_FALSE(room->Toy_Close_Menu->isTouchEnabled());
+    EXPECT_FALSE(room->Toy_Close_Button->isEnabled());
+    EXPECT_EQ(room->Toy_Flag, 0);
 }
 
 // The patient rig.

@@ -1,18 +1,23 @@
 // The treatment room's first three tools: each start operation refuses while any flag of its
-// guard list is raised (another tool, the toy strip, the oxygen mask, a zoom view, music, or
-// the panel on another page) and starts when none is; and the thermometer, once in the
+// guard list is raised (another tool, the toy strip, the oxygen mask, a zoom view, music, the
+// help, or the panel on another page) and starts when none is; the thermometer, once in the
 // mouth, runs its eight ticks to its reward; the stethoscope's reward comes 15.8 s after
-// its hit; a dropped spoon keeps its syrup; the help's pour leaves the syrup closed.
+// its hit, and its stand shows the way even when the start is refused; both start afresh
+// when used again; a dropped spoon keeps its syrup; the help's pour leaves the syrup closed.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "GameState.h"
+#include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/ProgressTimer.h"
 #include "kit/ORPImage.h"
+#include "kit/PageScrollLayer.h"
 #include "playarea/PlayArea_1.h"
 #include "support/GameTest.h"
 
@@ -65,8 +70,7 @@ bool started(const PlayArea_1& room, Tool tool) {
     return false;
 }
 
-class PlayAreaToolGuardTest : public gametest::GameTest,
-                              public ::testing::WithParamInterface<GuardCase> {
+class PlayAreaToolTest : public gametest::GameTest {
 protected:
     PlayArea_1* enterTreatment() {
         PlayArea_1* room = runScreen<PlayArea_1>();
@@ -75,7 +79,31 @@ protected:
         frames(1);
         return room;
     }
+
+    // A touch at a window point (y up), one frame to deliver it.
+    void touchAt(engine::TouchPhase phase, engine::Point window) {
+        director().queueTouch(phase, 1, {window.x, kWindowHeight - window.y});
+        frames(1);
+    }
+    // A touch where a node is on the screen now.
+    void touchAt(engine::TouchPhase phase, const engine::Node* node) {
+        touchAt(phase, node->parent()->convertToWorldSpace(node->position()));
+    }
+
+    static bool lipsShow(const PlayArea_1& room, const std::string& file) {
+        return room.Lips->texture() == engine::TextureCache::instance().textureForKey(file);
+    }
+
+    bool logged(const std::string& line) const {
+        const std::vector<std::string> logs = traced("log");
+        return std::find(logs.begin(), logs.end(), line) != logs.end();
+    }
+
+    static constexpr float kWindowHeight = 480;
 };
+
+class PlayAreaToolGuardTest : public PlayAreaToolTest,
+                              public ::testing::WithParamInterface<GuardCase> {};
 
 TEST_P(PlayAreaToolGuardTest, StartsOnlyWhenNoGuardFlagIsRaised) {
     const GuardCase& c = GetParam();
@@ -116,17 +144,56 @@ const GuardCase kGuardCases[] = {
 INSTANTIATE_TEST_SUITE_P(Guards, PlayAreaToolGuardTest, ::testing::ValuesIn(kGuardCases),
                          [](const auto& param) { return std::string(param.param.name); });
 
-class PlayAreaThermometerTest : public PlayAreaToolGuardTest {};
-class PlayAreaStethoscopeTest : public PlayAreaToolGuardTest {};
+std::string lipsFile(int frame) {
+    return "char" + std::to_string(Character_Selected) + "_lips_" + std::to_string(frame) + ".png";
+}
+
+class PlayAreaThermometerTest : public PlayAreaToolTest {
+protected:
+    // Taken and put straight onto the mouth target: the first move meets it.
+    static void intoTheMouth(PlayArea_1& room) {
+        room.Thermometer_Action();
+        ASSERT_EQ(room.Thermometer_Flag, 1);
+        room.Page1_Touch = room.Thermometer_Target->position();
+        room.Thermometer_Drag();
+        ASSERT_EQ(room.Thermometer_Flag, 2);
+    }
+};
+
+class PlayAreaStethoscopeTest : public PlayAreaToolTest {
+protected:
+    // Taken from the stand and put straight onto the chest target.
+    static void ontoTheChest(PlayArea_1& room) {
+        room.stethoscope_Action();
+        ASSERT_EQ(room.Stethoscope_Flag, 1);
+        room.Touch_Location = room.Stethoscope_Target->position();
+        room.stethoscope_Drag();
+        ASSERT_EQ(room.Stethoscope_Flag, 2);
+    }
+};
+
+// The help holds the flag at 1, so its guard refuses the thermometer until the help is over;
+// then a press on the icon, through its recognizer, takes it and opens the mouth.
+TEST_F(PlayAreaThermometerTest, ThePressIsRefusedWhileTheHelpRunsAndAcceptedAfterIt) {
+    PlayArea_1* room = runScreen<PlayArea_1>();
+    frames(30);
+    room->Thermometer_Action();
+    EXPECT_EQ(room->Thermometer_Flag, 1) << "still the help's hold";
+    EXPECT_FALSE(logged("thermometer detected"));
+
+    room->SkipAction();
+    frames(60);  // the panel rests on page 1
+    touchAt(engine::TouchPhase::Began, room->Thermometer_Icon);
+    frames(2);
+    EXPECT_TRUE(logged("thermometer detected"));
+    EXPECT_EQ(room->Thermometer_Flag, 1);
+    EXPECT_TRUE(room->Tool_In_Use);
+    EXPECT_TRUE(lipsShow(*room, lipsFile(13)));
+}
 
 TEST_F(PlayAreaThermometerTest, EightTicksOneASecondThenTheReward) {
     PlayArea_1* room = enterTreatment();
-    room->Thermometer_Action();
-    ASSERT_EQ(room->Thermometer_Flag, 1);
-    // Straight onto the mouth target: the first move meets it.
-    room->Page1_Touch = room->Thermometer_Target->position();
-    room->Thermometer_Drag();
-    ASSERT_EQ(room->Thermometer_Flag, 2);
+    intoTheMouth(*room);
     EXPECT_FALSE(room->isTouchEnabled()) << "nothing interrupts the measurement";
 
     frames(60 * 7 + 30);  // 7.5 s: seven lines grown, the eighth still to come
@@ -143,6 +210,27 @@ TEST_F(PlayAreaThermometerTest, EightTicksOneASecondThenTheReward) {
     EXPECT_TRUE(room->isTouchEnabled());
 }
 
+// A finished measurement leaves eight grown lines and a swung gauge behind; the next start
+// empties and straightens it, and the next completion is rewarded again.
+TEST_F(PlayAreaThermometerTest, ASecondUseStartsFromAnEmptyGaugeAndIsRewardedAgain) {
+    PlayArea_1* room = enterTreatment();
+    intoTheMouth(*room);
+    frames(60 * 12);
+    ASSERT_EQ(room->Thermometer_Flag, 0);
+    ASSERT_FLOAT_EQ(room->Thermometer_Red_Line[7]->scale(), 1.0f);
+    Injury_Complete[0] = false;
+
+    intoTheMouth(*room);
+    EXPECT_EQ(room->Thermometer_Line_Index, 0);
+    for (const ORPImage* line : room->Thermometer_Red_Line)
+        EXPECT_EQ(line->scale(), 0.0f);
+    EXPECT_EQ(room->Thermometer_Measure->rotation(), 0.0f);
+    EXPECT_EQ(room->Thermometer_Red_Part->rotation(), 0.0f);
+    frames(60 * 12);
+    EXPECT_TRUE(Injury_Complete[0]);
+    EXPECT_EQ(room->Thermometer_Flag, 0);
+}
+
 TEST_F(PlayAreaThermometerTest, AReleaseShortOfTheMouthSendsTheIconHomeInHalfASecond) {
     PlayArea_1* room = enterTreatment();
     const engine::Point home = room->Thermometer_Icon->position();
@@ -150,8 +238,10 @@ TEST_F(PlayAreaThermometerTest, AReleaseShortOfTheMouthSendsTheIconHomeInHalfASe
     room->Page1_Touch = {home.x + 40, home.y + 40};
     room->Thermometer_Drag();
     ASSERT_EQ(room->Thermometer_Flag, 1);
+    ASSERT_TRUE(lipsShow(*room, lipsFile(13)));
     room->Thermometer_Release();
     EXPECT_EQ(room->Thermometer_Flag, 0);
+    EXPECT_TRUE(lipsShow(*room, lipsFile(14))) << "the normal lips again";
     frames(20);  // a third of a second: still on its way
     EXPECT_NE(room->Thermometer_Icon->position().x, home.x);
     frames(12);
@@ -161,11 +251,7 @@ TEST_F(PlayAreaThermometerTest, AReleaseShortOfTheMouthSendsTheIconHomeInHalfASe
 
 TEST_F(PlayAreaStethoscopeTest, TheRewardComesFifteenPointEightSecondsAfterTheHit) {
     PlayArea_1* room = enterTreatment();
-    room->stethoscope_Action();
-    ASSERT_EQ(room->Stethoscope_Flag, 1);
-    room->Touch_Location = room->Stethoscope_Target->position();
-    room->stethoscope_Drag();
-    ASSERT_EQ(room->Stethoscope_Flag, 2);
+    ontoTheChest(*room);
     EXPECT_FALSE(room->Tool_In_Use) << "the face keeps following the finger";
 
     frames(60 * 11);  // five fills of 20 % at 2 to 10 s
@@ -178,7 +264,56 @@ TEST_F(PlayAreaStethoscopeTest, TheRewardComesFifteenPointEightSecondsAfterTheHi
     EXPECT_TRUE(room->isTouchEnabled());
 }
 
-class PlayAreaSyrupTest : public PlayAreaToolGuardTest {
+// The dispatch shows the way from the stand whatever the start decided: with music playing
+// the start is refused, yet the hidden stethoscope follows the touch and the arrow runs.
+// Without music the same touch takes it, and lifting the finger puts it back on the stand.
+TEST_F(PlayAreaStethoscopeTest, TheStandShowsTheWayEvenWhenMusicRefusesTheStart) {
+    PlayArea_1* room = enterTreatment();
+    const ORPImage* stand = room->Stethoscope_Hit_Area[0];
+    room->Music_Flag = 1;
+    touchAt(engine::TouchPhase::Began, stand);
+    EXPECT_EQ(room->Stethoscope_Flag, 0);
+    EXPECT_TRUE(room->Stethoscope_Stand->isVisible());
+    EXPECT_FLOAT_EQ(room->Stethoscope_Use->position().x, room->Touch_Location.x);
+    EXPECT_FLOAT_EQ(room->Stethoscope_Use->position().y, room->Touch_Location.y);
+    EXPECT_FLOAT_EQ(room->Hint_Arrow_2->rotation(), 180.0f);
+    EXPECT_GT(room->Hint_Arrow_2->runningActionCount(), 0u);
+    touchAt(engine::TouchPhase::Ended, stand);
+    EXPECT_EQ(room->Stethoscope_Flag, 0);
+
+    room->Music_Flag = 0;
+    touchAt(engine::TouchPhase::Began, stand);
+    EXPECT_EQ(room->Stethoscope_Flag, 1);
+    EXPECT_FALSE(room->Stethoscope_Stand->isVisible());
+    EXPECT_TRUE(room->Stethoscope_Use->isVisible());
+    touchAt(engine::TouchPhase::Ended, stand);
+    EXPECT_EQ(room->Stethoscope_Flag, 0);
+    EXPECT_TRUE(room->Stethoscope_Stand->isVisible());
+    EXPECT_GT(room->Stethoscope_Use->position().x, 1000.0f) << "parked off-screen";
+    EXPECT_EQ(room->Hint_Arrow_2->runningActionCount(), 0u) << "the arrow put away";
+}
+
+// A finished listening leaves both hearts shrunk to nothing and the gauge full; the next
+// start brings them back empty, and the next completion is rewarded again.
+TEST_F(PlayAreaStethoscopeTest, ASecondUseStartsFromAnEmptyHeartAndIsRewardedAgain) {
+    PlayArea_1* room = enterTreatment();
+    ontoTheChest(*room);
+    frames(60 * 16 + 10);  // the reward at 15.8 s, the hearts shrunk 0.2 s later
+    ASSERT_EQ(room->Stethoscope_Flag, 0);
+    ASSERT_EQ(room->Heart_Blue->scale(), 0.0f);
+    Injury_Complete[2] = false;
+
+    ontoTheChest(*room);
+    EXPECT_FLOAT_EQ(room->Heart_Blue->scaleX(), PlayArea_1::fitX());
+    EXPECT_FLOAT_EQ(room->Heart_Progress->scaleY(), PlayArea_1::fitY());
+    EXPECT_EQ(room->Heart_Progress->percentage(), 0.0f);
+    EXPECT_EQ(room->Heart_Blue->opacity(), 0);
+    frames(60 * 16);
+    EXPECT_TRUE(Injury_Complete[2]);
+    EXPECT_EQ(room->Stethoscope_Flag, 0);
+}
+
+class PlayAreaSyrupTest : public PlayAreaToolTest {
 protected:
     // Opened and poured: the spoon is full and waits for the finger.
     PlayArea_1* pouredSyrup() {
@@ -209,6 +344,30 @@ TEST_F(PlayAreaSyrupTest, ASpoonDroppedShortOfTheMouthKeepsItsSyrupAndCanBeTaken
     EXPECT_TRUE(Injury_Complete[1]);
     EXPECT_EQ(room->Syrup_Flag, 0);
     EXPECT_TRUE(room->isTouchEnabled());
+}
+
+// The bottle hangs on panel page 1 and is hit in that page's space: with page 2 showing, a
+// touch where the bottle was meets nothing; back on page 1 the same touch opens it.
+TEST_F(PlayAreaSyrupTest, TheBottleOpensOnlyWhileItsPageShows) {
+    PlayArea_1* room = enterTreatment();
+    const engine::Point bottle =
+        room->Syrup_Bottle->parent()->convertToWorldSpace(room->Syrup_Bottle->position());
+    auto tap = [&] {
+        touchAt(engine::TouchPhase::Began, bottle);
+        touchAt(engine::TouchPhase::Ended, bottle);
+    };
+    room->Scrolling_View->moveToPage(2);
+    frames(60);
+    ASSERT_EQ(Which_Page, 2);
+    tap();
+    EXPECT_EQ(room->Syrup_Flag, 0);
+    EXPECT_FALSE(logged("Syrup detected"));
+
+    room->Scrolling_View->moveToPage(1);
+    frames(60);
+    ASSERT_EQ(Which_Page, 1);
+    tap();
+    EXPECT_EQ(room->Syrup_Flag, 1);
 }
 
 TEST_F(PlayAreaSyrupTest, TheHelpShowsThePourWithoutOpeningTheSyrupAndEndsTheHelp) {

@@ -6,6 +6,7 @@
 
 #include "GameState.h"
 #include "engine/core/Director.h"
+#include "kit/ORPButton.h"
 #include "kit/ORPImage.h"
 #include "kit/PageScrollLayer.h"
 #include "playarea/PlayArea_1.h"
@@ -96,6 +97,66 @@ TEST_F(PlayAreaTouchTest, ATouchOnTheStandWhereTheFrogOverlapsStartsOnlyTheSteth
     touch(engine::TouchPhase::Began, 100, 370);
     EXPECT_EQ(room->Stethoscope_Flag, 1);
     EXPECT_EQ(room->Frog_Tapped, 0);
+}
+
+// The stand and the frog share one touch-down branch: the stand first, the frog otherwise,
+// each behind its own guards.
+TEST_F(PlayAreaTouchTest, TheStandAndTheFrogStartOnlyWhenTheirGuardsAreDown) {
+    constexpr engine::Point kStand{100, 370}, kFrog{130, 460};  // the frog overlaps the stand
+    const struct {
+        const char* name;
+        engine::Point at;
+        int32_t PlayArea_1::*guard;
+        int32_t stethoscope, frog;  // the flags after the touch-down
+    } cases[] = {
+        {"stand while listening", kStand, &PlayArea_1::Stethoscope_Flag, 1, 1},
+        {"stand with the syrup out", kStand, &PlayArea_1::Syrup_Flag, 0, 1},
+        {"stand under the design menu", kStand, &PlayArea_1::Design_Menu_Open, 0, 0},
+        {"frog under the design menu", kFrog, &PlayArea_1::Design_Menu_Open, 0, 0},
+        {"frog while brushing", kFrog, &PlayArea_1::Toothpaste_Flag, 0, 0},
+        {"frog while cutting nails", kFrog, &PlayArea_1::Nailcutter_Flag, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        room->Stethoscope_Flag = 0;
+        room->Frog_Tapped = 0;
+        room->*c.guard = 1;
+        director().queueTouch(engine::TouchPhase::Began, 1, view(c.at.x, c.at.y));
+        frames(1);
+        EXPECT_EQ(room->Stethoscope_Flag, c.stethoscope);
+        EXPECT_EQ(room->Frog_Tapped, c.frog);
+        room->*c.guard = 0;
+        room->Frog_Tapped = 0;  // no hop at the lift
+        room->Stethoscope_Flag = 0;
+        director().queueTouch(engine::TouchPhase::Ended, 1, view(c.at.x, c.at.y));
+        frames(1);
+    }
+}
+
+// A touch on the closed bottle opens it; only a later touch tips it.
+TEST_F(PlayAreaTouchTest, TheBottleOpensOnOneTouchAndTipsOnTheNext) {
+    const engine::Point bottle = room->Syrup_Bottle->position();
+    const engine::Point at{bottle.x * 768 / 320, bottle.y * 1024 / 480};
+    touch(engine::TouchPhase::Began, at.x, at.y);
+    EXPECT_EQ(room->Syrup_Flag, 1);
+    touch(engine::TouchPhase::Ended, at.x, at.y);
+    touch(engine::TouchPhase::Began, at.x, at.y);
+    EXPECT_EQ(room->Syrup_Flag, 2);
+}
+
+// Release the panel frees the panel and the gear at once; the normal face a second later
+// is what ends the tool's hold on the patient.
+TEST_F(PlayAreaTouchTest, ReleasingThePanelFreesItAtOnceAndThePatientASecondLater) {
+    room->Scrolling_View->SetTouchOff(true);
+    room->SettingHide();
+    room->Tool_In_Use = true;
+    room->Release_Panel();
+    EXPECT_TRUE(room->Scrolling_View->isDragEnabled());
+    EXPECT_TRUE(room->Setting_Menu->isVisible());
+    frames(55);
+    EXPECT_TRUE(room->Tool_In_Use);
+    frames(10);
+    EXPECT_FALSE(room->Tool_In_Use);
 }
 
 TEST_F(PlayAreaTouchTest, TheFrogTappedHopsHomeAtTheTouchEnd) {

@@ -171,9 +171,11 @@ TouchSet TouchDispatcher::claimsOf(const Ref* owner) const {
 
 void TouchDispatcher::insert(Handler handler, std::vector<Handler>& list) {
     const int priority = handler.priority;
-    auto after = std::find_if(list.begin(), list.end(),
-                              [priority](const Handler& h) { return h.priority > priority; });
-    list.insert(after, std::move(handler));
+    // Newest first among equal priorities: an overlay added later (a dim layer's menu, a
+    // pop-up) sees touches before the menus it covers, as the game's screens expect.
+    auto before = std::find_if(list.begin(), list.end(),
+                               [priority](const Handler& h) { return h.priority >= priority; });
+    list.insert(before, std::move(handler));
 }
 
 // Dispatch.

@@ -1,7 +1,7 @@
 #pragma once
 // The touch dispatcher hands touches to delegates. Targeted delegates get one touch at a
 // time and claim it by returning true from touchBegan; they go first, lower priority value
-// first, equal priorities in registration order. A claimed touch's later events go only to
+// first, equal priorities newest registration first. A claimed touch's later events go only to
 // the delegates that claimed it; a swallowing delegate removes the touches it claimed from
 // the set the later delegates see. Standard (set-based) delegates then get what is left,
 // in the same order of priorities.
