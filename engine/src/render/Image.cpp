@@ -35,9 +35,16 @@ void Image::setPixel(int x, int y, Color4B color) {
 }
 
 void Image::fill(Color4B color) {
+    if (empty()) return;
     const uint8_t pattern[kBytesPerPixel] = {color.r, color.g, color.b, color.a};
-    for (std::size_t i = 0; i < pixels_.size(); i += kBytesPerPixel) {
-        std::memcpy(pixels_.data() + i, pattern, kBytesPerPixel);
+    // The first row pixel by pixel, the others copied from it: every frame starts with this
+    // clear, and a row copy moves whole cache lines.
+    for (int x = 0; x < width_; ++x) {
+        std::memcpy(row(0) + x * kBytesPerPixel, pattern, kBytesPerPixel);
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width_) * kBytesPerPixel;
+    for (int y = 1; y < height_; ++y) {
+        std::memcpy(row(y), row(0), rowBytes);
     }
 }
 

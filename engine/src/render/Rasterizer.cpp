@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 
 constexpr int kChannels = Image::kBytesPerPixel;
-constexpr int kRun = 256;         // pixels sampled and blended at a time
-constexpr double kFarAway = 1e9;  // coordinates are clamped to this before rounding
+constexpr int kRun = TextureSampler::kMaxRun;  // pixels sampled and blended at a time
+constexpr double kFarAway = 1e9;               // coordinates are clamped to this before rounding
 
 bool finite(double v) {
     return std::isfinite(v);
@@ -23,26 +23,57 @@ int toPixel(double v) {
     return std::isnan(v) ? 0 : static_cast<int>(std::clamp(v, -kFarAway, kFarAway));
 }
 
-// The columns [x0, x1) of row y whose centres lie in every half-plane of the area.
-bool rowSpan(const ConvexArea& area, double centreY, int& x0, int& x1) {
-    for (int i = 0; i < area.count(); ++i) {
-        const HalfPlane& p = area.plane(i);
-        const double k = p.b * centreY + p.c;
-        if (p.a == 0) {
-            if (p.open ? !(k > 0) : !(k >= 0)) return false;
-            continue;
-        }
-        // Boundary column centre X = r; pixel x has its centre at x + 0.5.
-        const double r = std::clamp(-k / p.a, -kFarAway, kFarAway) - 0.5;
-        if (p.a > 0) {
-            x0 = std::max(x0, p.open ? toPixel(std::floor(r)) + 1 : toPixel(std::ceil(r)));
-        } else {
-            x1 = std::min(x1, p.open ? toPixel(std::ceil(r)) : toPixel(std::floor(r)) + 1);
-        }
-        if (x0 >= x1) return false;
+// Narrows the columns [x0, x1) of the row whose centre is centreY to those whose centres lie
+// in the half-plane; false when none are left.
+bool narrowToPlane(const HalfPlane& p, double centreY, int& x0, int& x1) {
+    const double k = p.b * centreY + p.c;
+    if (p.a == 0) return p.open ? k > 0 : k >= 0;
+    // Boundary column centre X = r; pixel x has its centre at x + 0.5.
+    const double r = std::clamp(-k / p.a, -kFarAway, kFarAway) - 0.5;
+    if (p.a > 0) {
+        x0 = std::max(x0, p.open ? toPixel(std::floor(r)) + 1 : toPixel(std::ceil(r)));
+    } else {
+        x1 = std::min(x1, p.open ? toPixel(std::ceil(r)) : toPixel(std::floor(r)) + 1);
     }
     return x0 < x1;
 }
+
+// The columns of each row whose centres lie in every half-plane of the area, within the
+// clip. Planes that do not depend on y (the sides of an upright rectangle) narrow every row
+// alike, so they are applied once.
+class RowSpans {
+public:
+    RowSpans(const ConvexArea& area, const PixelRect& clip) : area_(area) {
+        x0_ = clip.x0;
+        x1_ = clip.x1;
+        for (int i = 0; i < area.count(); ++i) {
+            const HalfPlane& p = area.plane(i);
+            if (p.b != 0 || p.a == 0) {
+                varying_[count_++] = i;
+            } else if (!narrowToPlane(p, 0, x0_, x1_)) {
+                none_ = true;
+            }
+        }
+    }
+
+    // The columns [x0, x1) of the row whose centre is centreY; false when there are none.
+    bool span(double centreY, int& x0, int& x1) const {
+        if (none_) return false;
+        x0 = x0_;
+        x1 = x1_;
+        for (int i = 0; i < count_; ++i) {
+            if (!narrowToPlane(area_.plane(varying_[i]), centreY, x0, x1)) return false;
+        }
+        return x0 < x1;
+    }
+
+private:
+    const ConvexArea& area_;
+    int x0_ = 0, x1_ = 0;
+    bool none_ = false;
+    int varying_[ConvexArea::kMaxHalfPlanes] = {};
+    int count_ = 0;
+};
 
 // Rows whose centres can lie in the area, within the clip.
 void rowRange(const ConvexArea& area, const PixelRect& clip, int& y0, int& y1) {
@@ -100,10 +131,11 @@ uint64_t fillArea(Image& target, const ConvexArea& area, Color4B color, const Ra
         std::memcpy(run + i * kChannels, &color, kChannels);
     int y0 = 0, y1 = 0;
     rowRange(area, clip, y0, y1);
+    const RowSpans spans(area, clip);
     uint64_t covered = 0;
     for (int y = y0; y < y1; ++y) {
-        int x0 = clip.x0, x1 = clip.x1;
-        if (!rowSpan(area, y + 0.5, x0, x1)) continue;
+        int x0 = 0, x1 = 0;
+        if (!spans.span(y + 0.5, x0, x1)) continue;
         covered += static_cast<uint64_t>(x1 - x0);
         uint8_t* row = target.row(y);
         for (int x = x0; x < x1; x += kRun) {
@@ -118,16 +150,17 @@ uint64_t drawTexturedArea(Image& target, const ConvexArea& area, const TextureSa
     if (!area.isValid() || !samplingIsUsable(sampling)) return 0;
     const PixelRect clip = state.clip.intersection(PixelRect::of(target));
     if (clip.empty()) return 0;
-    const TextureSampler sampler(sampling);
+    TextureSampler sampler(sampling);
     const bool modulated = !isWhite(sampling.factor);
     uint8_t scratch[kRun * kChannels];
     uint8_t modulatedRun[kRun * kChannels];
     int y0 = 0, y1 = 0;
     rowRange(area, clip, y0, y1);
+    const RowSpans spans(area, clip);
     uint64_t covered = 0;
     for (int y = y0; y < y1; ++y) {
-        int x0 = clip.x0, x1 = clip.x1;
-        if (!rowSpan(area, y + 0.5, x0, x1)) continue;
+        int x0 = 0, x1 = 0;
+        if (!spans.span(y + 0.5, x0, x1)) continue;
         covered += static_cast<uint64_t>(x1 - x0);
         uint8_t* row = target.row(y);
         for (int x = x0; x < x1; x += kRun) {

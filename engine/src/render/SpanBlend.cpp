@@ -13,6 +13,7 @@ constexpr int kAlpha = 3;
 constexpr uint32_t kFull = 255;
 constexpr uint32_t kMaxSum = 255 * 255;  // any larger sum clamps to 255 anyway
 constexpr int kMaxRun = 256;
+constexpr int kStretch = 16;  // pixels an opaque or empty stretch spans
 
 // The factor's value for channel k of one pixel.
 inline uint32_t factorValue(BlendFactor factor, const uint8_t* s, const uint8_t* d, int k) {
@@ -45,10 +46,10 @@ inline uint8_t combine(uint32_t s, uint32_t sf, uint32_t d, uint32_t df) {
     return static_cast<uint8_t>(div255(std::min(s * sf + d * df, kMaxSum)));
 }
 
-// Premultiplied over with every channel written: the path nearly every sprite takes. The
-// per-pixel factor is first spread over its four bytes, so that the blend itself is one
-// plain loop over bytes, which compilers vectorise.
-void blendOver(uint8_t* dst, const uint8_t* src, int count) {
+// Premultiplied over with every channel written, pixel by pixel. The per-pixel factor is
+// first spread over its four bytes, so that the blend itself is one plain loop over bytes,
+// which compilers vectorise.
+void blendOverMixed(uint8_t* dst, const uint8_t* src, int count) {
     uint8_t keep[kMaxRun * kChannels];
     for (int start = 0; start < count; start += kMaxRun) {
         const int n = std::min(kMaxRun, count - start);
@@ -65,6 +66,55 @@ void blendOver(uint8_t* dst, const uint8_t* src, int count) {
             d[j] = static_cast<uint8_t>(std::min<uint16_t>(s[j] + scaled, kFull));
         }
     }
+}
+
+enum class Stretch { Opaque, Empty, Mixed };
+
+// Opaque stretches (backgrounds, the insides of sprites) and empty ones (their clear
+// margins) are most of what is drawn: over an opaque source the blend is a copy, an
+// all-zero source leaves the destination as it is.
+Stretch classify(const uint8_t* src, int count) {
+    // A first pixel neither opaque nor clear settles it at once: faded pictures are all such.
+    uint32_t first = 0;
+    std::memcpy(&first, src, kChannels);
+    if (src[kAlpha] != kFull && first != 0) return Stretch::Mixed;
+    uint32_t all = ~0u, any = 0;
+    for (int i = 0; i < count; ++i) {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, src + i * kChannels, kChannels);
+        all &= pixel;
+        any |= pixel;
+    }
+    uint8_t common[kChannels];
+    std::memcpy(common, &all, kChannels);
+    if (common[kAlpha] == kFull) return Stretch::Opaque;
+    return any == 0 ? Stretch::Empty : Stretch::Mixed;
+}
+
+void blendStretches(Stretch kind, uint8_t* dst, const uint8_t* src, int count) {
+    if (kind == Stretch::Opaque) {
+        // memmove: a render texture may be drawn into itself.
+        std::memmove(dst, src, static_cast<std::size_t>(count) * kChannels);
+    } else if (kind == Stretch::Mixed) {
+        blendOverMixed(dst, src, count);
+    }
+}
+
+// Premultiplied over with every channel written: the path nearly every sprite takes.
+// Neighbouring stretches of one kind are handled in one call, so a copy or a blend pays its
+// set-up once.
+void blendOver(uint8_t* dst, const uint8_t* src, int count) {
+    int from = 0;
+    Stretch pending = Stretch::Empty;
+    for (int i = 0; i < count; i += kStretch) {
+        const Stretch kind = classify(src + i * kChannels, std::min(kStretch, count - i));
+        if (kind != pending) {
+            blendStretches(pending, dst + from * kChannels, src + from * kChannels, i - from);
+            from = i;
+            pending = kind;
+        }
+    }
+    blendStretches(pending, dst + from * kChannels, src + from * kChannels, count - from);
 }
 
 // A pair the game uses often, with the factors known at compile time.

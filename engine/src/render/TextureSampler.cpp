@@ -17,7 +17,9 @@ constexpr uint32_t kRoundHalf = 1u << 15;
 // Rows first needs a buffer for the texels the run spans; steeper minifications sample
 // pixel by pixel instead.
 constexpr int kMaxRowsFirstStep = 4;
-constexpr int kMaxRowsFirstColumns = kMaxRowsFirstStep * 256 + 2;
+constexpr int kMaxRowsFirstColumns = kMaxRowsFirstStep * TextureSampler::kMaxRun + 2;
+// A rectangle's rows are cut into the same few runs each (a 640-pixel row into three).
+constexpr std::size_t kCachedTables = 4;
 
 int64_t toFixed(double texel) {
     return std::llround(std::clamp(texel, -kMaxTexel, kMaxTexel) * static_cast<double>(kOne));
@@ -29,33 +31,46 @@ bool isNear(double texel) {
 
 }  // namespace
 
-const uint8_t* TextureSampler::run(int x, double centreY, int n, uint8_t* out) const {
+TextureSampler::RunStart TextureSampler::start(int x, double centreY, int n) const {
     const TexelMapping& m = s_.mapping;
     const double centreX = x + 0.5;
     const double sFirst = m.sx * centreX + m.sy * centreY + m.s0;
     const double tFirst = m.tx * centreX + m.ty * centreY + m.t0;
-    const int64_t s = toFixed(sFirst), t = toFixed(tFirst);
-    const int64_t ds = toFixed(m.sx), dt = toFixed(m.tx);
-    if (const uint8_t* direct = directRow(s, t, ds, dt, n)) return direct;
     // Coordinates are linear along the run, so its ends bound them all.
     const bool near = isNear(sFirst) && isNear(tFirst) && isNear(sFirst + m.sx * (n - 1)) &&
                       isNear(tFirst + m.tx * (n - 1));
-    if (near) {
-        const auto narrow = [](int64_t v) { return static_cast<int32_t>(v); };
-        if (s_.nearest) {
-            nearestRun(narrow(s), narrow(t), narrow(ds), narrow(dt), n, out);
-        } else if (dt == 0 && std::abs(ds) <= kMaxRowsFirstStep * kOne &&
-                   n <= (kMaxRowsFirstColumns - 2) / kMaxRowsFirstStep) {
-            bilinearRowsFirst(narrow(s), narrow(t), narrow(ds), n, out);
-        } else {
-            bilinearRun(narrow(s), narrow(t), narrow(ds), narrow(dt), n, out);
-        }
-    } else if (s_.nearest) {
-        nearestRun(s, t, ds, dt, n, out);
+    return {toFixed(sFirst), toFixed(tFirst), toFixed(m.sx), toFixed(m.tx), near};
+}
+
+// Rows first reads one row of texels wide enough for the whole run.
+bool TextureSampler::rowsFirstFits(const RunStart& r, int n) const {
+    return !s_.nearest && r.near && r.dt == 0 && std::abs(r.ds) <= kMaxRowsFirstStep * kOne &&
+           n <= (kMaxRowsFirstColumns - 2) / kMaxRowsFirstStep;
+}
+
+const uint8_t* TextureSampler::run(int x, double centreY, int n, uint8_t* out) {
+    const RunStart r = start(x, centreY, n);
+    if (const uint8_t* direct = directRow(r.s, r.t, r.ds, r.dt, n)) return direct;
+    const auto narrow = [](int64_t v) { return static_cast<int32_t>(v); };
+    if (rowsFirstFits(r, n)) {
+        bilinearRowsFirst(narrow(r.t), columns(narrow(r.s), narrow(r.ds), n), out);
+    } else if (r.near && s_.nearest) {
+        nearestRun(narrow(r.s), narrow(r.t), narrow(r.ds), narrow(r.dt), n, out);
+    } else if (r.near) {
+        bilinearRun(narrow(r.s), narrow(r.t), narrow(r.ds), narrow(r.dt), n, out);
     } else {
-        bilinearRun(s, t, ds, dt, n, out);
+        plainRun(x, centreY, n, out);
     }
     return out;
+}
+
+void TextureSampler::plainRun(int x, double centreY, int n, uint8_t* out) const {
+    const RunStart r = start(x, centreY, n);
+    if (s_.nearest) {
+        nearestRun(r.s, r.t, r.ds, r.dt, n, out);
+    } else {
+        bilinearRun(r.s, r.t, r.ds, r.dt, n, out);
+    }
 }
 
 // One texel per pixel with centres aligned: the texture row itself.
@@ -107,34 +122,99 @@ void TextureSampler::bilinearRun(I s, I t, I ds, I dt, int n, uint8_t* out) cons
     }
 }
 
-// An axis-aligned run reads two texture rows only: blend them into one row of 16-bit sums
-// (a plain loop the compiler vectorises), then interpolate along it. The same sums as the
-// pixel-by-pixel form, so the same results.
-void TextureSampler::bilinearRowsFirst(int32_t s, int32_t t, int32_t ds, int n,
-                                       uint8_t* out) const {
-    const PixelRect& r = s_.texels;
+// An axis-aligned draw samples the same columns on every row (the runs of a rectangle start
+// at the same x each row), so their texel pairs and weights are worked out once per draw.
+const TextureSampler::ColumnTable& TextureSampler::columns(int32_t s, int32_t ds, int n) {
+    for (std::size_t i = 0; i < tableCount_; ++i) {
+        const ColumnTable& table = tables_[i];
+        if (table.s == s && table.ds == ds && table.n == n) return table;
+    }
+    if (!tables_) tables_ = std::make_unique_for_overwrite<ColumnTable[]>(kCachedTables);
+    std::size_t slot = tableCount_;
+    if (tableCount_ < kCachedTables) {
+        ++tableCount_;
+    } else {
+        slot = nextTable_;
+        nextTable_ = (nextTable_ + 1) % kCachedTables;
+    }
+    fillColumns(tables_[slot], s, ds, n);
+    return tables_[slot];
+}
+
+void TextureSampler::fillColumns(ColumnTable& table, int32_t s, int32_t ds, int n) const {
+    table.s = s;
+    table.ds = ds;
+    table.n = n;
+    // Sample points sit half a texel before the texel centres they fall between.
     s -= static_cast<int32_t>(kHalf);
+    const int32_t sLast = s + ds * (n - 1);
+    table.first = std::min(s, sLast) >> kFractionBits;
+    table.columns = (std::max(s, sLast) >> kFractionBits) + 2 - table.first;
+    for (int i = 0; i < n; ++i, s += ds) {
+        const auto fx = static_cast<uint16_t>((s >> 8) & 0xFF);
+        table.left[i] = static_cast<uint16_t>(((s >> kFractionBits) - table.first) * kChannels);
+        for (int k = 0; k < kChannels; ++k) {
+            table.leftWeight[i * kChannels + k] = static_cast<uint16_t>(kWeightOne - fx);
+            table.rightWeight[i * kChannels + k] = fx;
+        }
+    }
+}
+
+// The two rows blended into 16-bit sums, one per texel value, for the table's columns;
+// columns outside the texel rectangle repeat its edge, as clamping reads it.
+void TextureSampler::blendRows(int32_t t, const ColumnTable& table, uint16_t* sums) const {
+    const PixelRect& r = s_.texels;
     t -= static_cast<int32_t>(kHalf);
     const int yi = t >> kFractionBits;
     const auto fy = static_cast<uint32_t>((t >> 8) & 0xFF);
-    const int32_t sLast = s + ds * (n - 1);
-    const int first = std::clamp(std::min(s, sLast) >> kFractionBits, r.x0, r.x1 - 1);
-    const int last = std::clamp((std::max(s, sLast) >> kFractionBits) + 1, r.x0, r.x1 - 1);
-    const uint8_t* top = image_.row(std::clamp(yi, r.y0, r.y1 - 1)) + first * kChannels;
-    const uint8_t* bottom = image_.row(std::clamp(yi + 1, r.y0, r.y1 - 1)) + first * kChannels;
+    const uint8_t* top = image_.row(std::clamp(yi, r.y0, r.y1 - 1));
+    const uint8_t* bottom = image_.row(std::clamp(yi + 1, r.y0, r.y1 - 1));
+    const auto blend = [&](int from, int to, int column) {
+        const int values = (to - from) * kChannels;
+        const uint8_t* u = top + column * kChannels;
+        const uint8_t* v = bottom + column * kChannels;
+        uint16_t* o = sums + (from - table.first) * kChannels;
+        for (int j = 0; j < values; ++j) {
+            o[j] = static_cast<uint16_t>(u[j] * (kWeightOne - fy) + v[j] * fy);
+        }
+    };
+    // Columns [first, end) read, split at the texel rectangle's sides: before, inside, after.
+    const int end = table.first + table.columns;
+    const int inside0 = std::clamp(table.first, r.x0, r.x1), inside1 = std::clamp(end, r.x0, r.x1);
+    if (inside0 < inside1) blend(inside0, inside1, inside0);
+    for (int c = table.first; c < std::min(inside0, end); ++c)
+        blend(c, c + 1, r.x0);
+    for (int c = std::max(inside1, table.first); c < end; ++c)
+        blend(c, c + 1, r.x1 - 1);
+}
+
+// An axis-aligned run reads two texture rows only: blend them into one row of 16-bit sums,
+// gather each column's left and right sums (neighbours there), then weigh them; every step
+// but the gather is a plain loop the compiler vectorises. The same sums as the
+// pixel-by-pixel form, so the same results.
+void TextureSampler::bilinearRowsFirst(int32_t t, const ColumnTable& table, uint8_t* out) const {
     uint16_t sums[kMaxRowsFirstColumns * kChannels];
-    const int values = (last - first + 1) * kChannels;
-    for (int j = 0; j < values; ++j) {
-        sums[j] = static_cast<uint16_t>(top[j] * (kWeightOne - fy) + bottom[j] * fy);
+    blendRows(t, table, sums);
+    constexpr int kPair = 2 * kChannels;
+    uint16_t pairs[kMaxRun * kPair];
+    const int n = table.n;  // out might alias the table: read it once
+    for (int i = 0; i < n; ++i) {
+        std::memcpy(pairs + i * kPair, sums + table.left[i], sizeof(uint16_t) * kPair);
     }
-    for (int i = 0; i < n; ++i, s += ds) {
-        const int xi = s >> kFractionBits;
-        const auto fx = static_cast<uint32_t>((s >> 8) & 0xFF);
-        const uint16_t* left = sums + (std::clamp(xi, r.x0, r.x1 - 1) - first) * kChannels;
-        const uint16_t* right = sums + (std::clamp(xi + 1, r.x0, r.x1 - 1) - first) * kChannels;
+    // (left·wl + right·wr + 2^15) >> 16 in 16-bit lanes, which every vector unit multiplies:
+    // weigh the sums' high bytes and low bytes apart (high and low below, so that the whole
+    // is 256·high + low), then carry the low part's share into the high one. Exact, as
+    // (256·high + low + 2^15) >> 16 equals (high + (low >> 8) + 128) >> 8, and no term
+    // exceeds 16 bits.
+    for (int i = 0; i < n; ++i) {
         for (int k = 0; k < kChannels; ++k) {
-            out[i * kChannels + k] = static_cast<uint8_t>(
-                (left[k] * (kWeightOne - fx) + right[k] * fx + kRoundHalf) >> 16);
+            const uint16_t left = pairs[i * kPair + k], right = pairs[i * kPair + kChannels + k];
+            const uint16_t wl = table.leftWeight[i * kChannels + k];
+            const uint16_t wr = table.rightWeight[i * kChannels + k];
+            const auto high = static_cast<uint16_t>((left >> 8) * wl + (right >> 8) * wr);
+            const auto low = static_cast<uint16_t>((left & 0xFF) * wl + (right & 0xFF) * wr);
+            out[i * kChannels + k] =
+                static_cast<uint8_t>((high + (low >> 8) + kWeightOne / 2) >> 8);
         }
     }
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Reads the texels under a run of pixels of one row: nearest or bilinear, clamped to the
 // texel rectangle, with coordinates in 16.16 fixed point (see Rasterizer.h for the rules).
+// One sampler serves one draw: it keeps the column tables of the draw's axis-aligned runs,
+// which are the same for every row.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/render/Rasterizer.h"
 
@@ -11,24 +14,52 @@ namespace engine {
 class TextureSampler {
 public:
     static constexpr int kFractionBits = 16;
+    static constexpr int kMaxRun = 256;  // the longest run one call samples
 
     explicit TextureSampler(const TextureSampling& sampling)
         : s_(sampling), image_(*sampling.texture) {}
 
-    // The n samples from column x of the row whose centre is centreY: a pointer into the
-    // texture when pixel and texel centres coincide, otherwise the samples written to out.
-    const uint8_t* run(int x, double centreY, int n, uint8_t* out) const;
+    // The n samples (n <= kMaxRun) from column x of the row whose centre is centreY: a
+    // pointer into the texture when pixel and texel centres coincide, otherwise the samples
+    // written to out.
+    const uint8_t* run(int x, double centreY, int n, uint8_t* out);
+    // The same samples worked out pixel by pixel with no shortcut: what run() must equal.
+    void plainRun(int x, double centreY, int n, uint8_t* out) const;
 
 private:
+    struct RunStart {
+        int64_t s = 0, t = 0, ds = 0, dt = 0;
+        bool near = false;  // the whole run fits 32-bit fixed point
+    };
+    // Where an axis-aligned bilinear run reads along x: the same for every row it is used on.
+    struct ColumnTable {
+        int32_t s = 0, ds = 0;
+        int n = 0;
+        int first = 0;    // the leftmost column read, before clamping
+        int columns = 0;  // the columns read from first on
+        // The first n entries are filled; the rest stay unset, as tiny quads (particles) would
+        // spend more on clearing them than on drawing.
+        uint16_t left[kMaxRun];  // value offsets from first; the right texel follows
+        uint16_t leftWeight[kMaxRun * 4], rightWeight[kMaxRun * 4];  // per value
+    };
+
+    RunStart start(int x, double centreY, int n) const;
+    bool rowsFirstFits(const RunStart& r, int n) const;
     const uint8_t* directRow(int64_t s, int64_t t, int64_t ds, int64_t dt, int n) const;
     template <class I>
     void nearestRun(I s, I t, I ds, I dt, int n, uint8_t* out) const;
     template <class I>
     void bilinearRun(I s, I t, I ds, I dt, int n, uint8_t* out) const;
-    void bilinearRowsFirst(int32_t s, int32_t t, int32_t ds, int n, uint8_t* out) const;
+    const ColumnTable& columns(int32_t s, int32_t ds, int n);
+    void fillColumns(ColumnTable& table, int32_t s, int32_t ds, int n) const;
+    void blendRows(int32_t t, const ColumnTable& table, uint16_t* sums) const;
+    void bilinearRowsFirst(int32_t t, const ColumnTable& table, uint8_t* out) const;
 
     const TextureSampling& s_;
     const Image& image_;
+    std::unique_ptr<ColumnTable[]> tables_;  // a few, made for the first run that needs one
+    std::size_t tableCount_ = 0;             // of them in use
+    std::size_t nextTable_ = 0;              // the next to reuse once all are in use
 };
 
 }  // namespace engine

@@ -1,0 +1,105 @@
+// One whole frame of the treatment room as the phone draws it: the room after its help, at
+// content scale 2 into a 640 x 960 frame buffer, for each of the four patients, and with the
+// injury board open over it (the heaviest overlay of the room's first tools). The counter
+// "fps" is the frames drawn per second of CPU time: at 60 or more the frame fits.
+
+#include <benchmark/benchmark.h>
+
+#include "GameState.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/platform/Assets.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/StandInArt.h"
+#include "playarea/PlayArea_1.h"
+
+namespace {
+
+constexpr float kContentScale = 2;
+constexpr float kWindowWidth = 320, kWindowHeight = 480;
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr int kSettleFrames = 180;  // the pager's slide-in and the skip's fades are over
+
+// A fresh engine holding the room of one patient, its help skipped and settled.
+class Room {
+public:
+    Room(int patient, bool boardOpen) {
+        engine::Director::reset();
+        engine::setLogToStderr(false);
+        static const bool art =
+            (engine::Assets::instance().setUserDirectory(""), engine::installStandInArt(), true);
+        (void)art;
+        engine::Settings::instance().openInMemory();
+        engine::AudioEngine::instance().useSilentOutput();
+        engine::Random::instance().seed(1);
+        auto& director = engine::Director::instance();
+        director.useVirtualClock();
+        director.setContentScale(kContentScale);
+        director.setFrameSize({kWindowWidth * kContentScale, kWindowHeight * kContentScale});
+        resetGameState();
+        Character_Selected = patient;
+        engine::Scene* scene = PlayArea_1::scene();
+        director.runWithScene(scene);
+        step(1);
+        auto* room = dynamic_cast<PlayArea_1*>(scene->children().front());
+        room->SkipAction();
+        step(kSettleFrames);
+        if (boardOpen) {
+            room->InjuryBoard_Show();
+            step(kSettleFrames);
+        }
+        director.setRenderer(&renderer_);
+    }
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+    ~Room() {
+        auto& director = engine::Director::instance();
+        director.setRenderer(nullptr);
+        engine::Director::reset();
+        engine::AutoreleasePool::instance().drain();
+        engine::AudioEngine::instance().shutdown();
+        resetGameState();
+    }
+
+    void draw() { engine::Director::instance().drawScene(); }
+    const engine::Renderer& renderer() const { return renderer_; }
+
+private:
+    static void step(int frames) {
+        for (int i = 0; i < frames; ++i)
+            engine::Director::instance().step(kFrameSeconds);
+    }
+    engine::Renderer renderer_;
+};
+
+void reportFramesPerSecond(benchmark::State& state) {
+    state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_RoomFrame(benchmark::State& state) {
+    Room room(static_cast<int>(state.range(0)), /*boardOpen=*/false);
+    for (auto _ : state) {
+        room.draw();
+        benchmark::DoNotOptimize(room.renderer().screen().data());
+    }
+    reportFramesPerSecond(state);
+}
+BENCHMARK(BM_RoomFrame)->ArgName("patient")->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
+
+void BM_RoomFrameBoardOpen(benchmark::State& state) {
+    Room room(1, /*boardOpen=*/true);
+    for (auto _ : state) {
+        room.draw();
+        benchmark::DoNotOptimize(room.renderer().screen().data());
+    }
+    reportFramesPerSecond(state);
+}
+BENCHMARK(BM_RoomFrameBoardOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
