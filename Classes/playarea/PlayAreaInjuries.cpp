@@ -32,8 +32,6 @@ constexpr int kSparkleZ = 700;
 constexpr int kCelebrationZ = 500;
 constexpr float kOffScreen = 10000;
 constexpr float kBoardLockSeconds = 2.0f;
-// Ahead of the room's other menus, which registered earlier and would otherwise see a touch
-// before the dim backdrop could swallow it.
 
 const std::array<engine::Point, 9> kFaceSpots = {{{368, 591},
                                                   {328, 563},

@@ -185,4 +185,5 @@ void PlayArea_1::stethoscope_Complete(float) {
     schedule(&PlayArea_1::RandomExpression, 15.0f);
     Reward_Celebrate();
     Stethoscope_Flag = 0;
+    Release_Held_Tools();
 }

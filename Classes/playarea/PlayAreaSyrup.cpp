@@ -229,6 +229,7 @@ void PlayArea_1::Syrup_Tool_Completed() {
     Reward_Mark(kSyrupTreatment);
     Back_To_Normal();
     Reward_Celebrate();
+    Release_Held_Tools();
 }
 
 void PlayArea_1::Syrup_NotTasty() {}

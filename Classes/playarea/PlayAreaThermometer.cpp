@@ -202,6 +202,7 @@ void PlayArea_1::Thermometer_Heartbeat_Animation_Complete() {
     Reward_Celebrate();
     Back_To_Normal();
     Tool_In_Use = false;
+    Release_Held_Tools();
 }
 
 void PlayArea_1::Thermometer_Hide() {}

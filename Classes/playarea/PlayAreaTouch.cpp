@@ -147,16 +147,20 @@ void PlayArea_1::xtTouchesEnded(const engine::TouchSet& touches, engine::Event*)
     // The toy strip's snapping (Toy_Flag == 10) and the scissor's end go first, here, when
     // they arrive.
     if (Frog_Tapped == 1) Frog_Release();
+    Release_Held_Tools();
+    if (!Tool_In_Use) {
+        fun_eyeRotateStop();
+        fun_faceRotateStop();
+    }
+}
+
+void PlayArea_1::Release_Held_Tools() {
     if (Thermometer_Flag == 1 && !helpRunning()) Thermometer_Release();
     if (Stethoscope_Flag == 1) stethoscope_Release();
     if (Syrup_Flag == kSyrupSpoonHeld) Syrup_Release();
     // The releases of spray, cream, dropper, toothbrush (dragging, and brushing: its sound
     // only), nail cutter, injection, ice bag, X-ray (1 and 3) and plaster panel join here,
     // in that order, with their tools.
-    if (!Tool_In_Use) {
-        fun_eyeRotateStop();
-        fun_faceRotateStop();
-    }
 }
 
 // The frog and the stand hop home; the eyebrow goes back to blinking.

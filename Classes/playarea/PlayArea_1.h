@@ -289,6 +289,10 @@ public:
     void xtTouchesMoved(const engine::TouchSet& touches, engine::Event* event) override;
     void xtTouchesEnded(const engine::TouchSet& touches, engine::Event* event) override;
     void Frog_Release();  // the frog and the stand hop home, the eyebrow blinks again
+    // Every tool still at its dragging value goes back, as its finger's lifting sends it. A
+    // timed step that turns the room's touches off loses the lifting of a second finger
+    // holding another tool, so each such step ends with this too.
+    void Release_Held_Tools();
     // The idioms every tool shares.
     void Back_To_Normal();            // normal face in 1 s, a random face every 15 s
     void Release_Panel();             // panel and gear free, normal face in 1 s

@@ -16,6 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ProgressTimer.h"
+#include "kit/ORPButton.h"
 #include "kit/ORPImage.h"
 #include "kit/PageScrollLayer.h"
 #include "playarea/PlayArea_1.h"
@@ -379,5 +380,91 @@ TEST_F(PlayAreaSyrupTest, TheHelpShowsThePourWithoutOpeningTheSyrupAndEndsTheHel
     EXPECT_FALSE(room->Syrup_Spoon->isVisible());
     EXPECT_FALSE(room->helpRunning());
 }
+
+// A second finger holding one tool while the first one's timed step turns the room's touches
+// off is lifted unheard; when the step ends, the held tool goes home as its lifting would
+// have sent it, and the room is free again.
+struct HeldToolCase {
+    const char* name;
+    Tool held;   // taken with finger 2 first
+    Tool timed;  // then finger 1 brings this one to the patient
+};
+
+class PlayAreaHeldToolTest : public PlayAreaToolTest,
+                             public ::testing::WithParamInterface<HeldToolCase> {
+protected:
+    void touchWith(engine::TouchPhase phase, int finger, const engine::Node* node) {
+        const engine::Point at = node->parent()->convertToWorldSpace(node->position());
+        director().queueTouch(phase, finger, {at.x, kWindowHeight - at.y});
+        frames(2);
+    }
+
+    void take(PlayArea_1& room, Tool tool, int finger) {
+        switch (tool) {
+            case Tool::Thermometer:
+                touchWith(engine::TouchPhase::Began, finger, room.Thermometer_Icon);
+                break;
+            case Tool::Stethoscope:
+                touchWith(engine::TouchPhase::Began, finger, room.Stethoscope_Hit_Area[0]);
+                break;
+            case Tool::Syrup:
+                // Any finger's lifting releases the held tool, so these three stay down.
+                touchWith(engine::TouchPhase::Began, finger + 2, room.Syrup_Bottle);
+                touchWith(engine::TouchPhase::Began, finger + 3, room.Syrup_Bottle);
+                frames(60 * 3);  // poured: the spoon is full
+                touchWith(engine::TouchPhase::Began, finger, room.Syrup_Spoon);
+                break;
+        }
+    }
+
+    void toThePatient(PlayArea_1& room, Tool tool, int finger) {
+        switch (tool) {
+            case Tool::Thermometer:
+                touchWith(engine::TouchPhase::Moved, finger, room.Thermometer_Target);
+                break;
+            case Tool::Stethoscope:
+                touchWith(engine::TouchPhase::Moved, finger, room.Stethoscope_Target);
+                break;
+            case Tool::Syrup:
+                touchWith(engine::TouchPhase::Moved, finger, room.Syrup_Mouth_Target);
+                break;
+        }
+    }
+};
+
+TEST_P(PlayAreaHeldToolTest, TheHeldToolGoesHomeWhenTheTimedStepEnds) {
+    const HeldToolCase& c = GetParam();
+    PlayArea_1* room = enterTreatment();
+    frames(60);
+    const engine::Point iconHome = room->Thermometer_Icon->position();
+    take(*room, c.held, 2);
+    ASSERT_EQ(toolFlag(*room, c.held), 1);
+    take(*room, c.timed, 1);
+    toThePatient(*room, c.timed, 1);
+    ASSERT_FALSE(room->isTouchEnabled()) << "the timed step runs";
+    ASSERT_EQ(toolFlag(*room, c.held), 1);
+    touchWith(engine::TouchPhase::Ended, 2, room->Frog);  // both lifted, neither heard
+    touchWith(engine::TouchPhase::Ended, 1, room->Frog);
+
+    frames(60 * 17);  // the longest step, the stethoscope's, ends 15.8 s after its hit
+    EXPECT_TRUE(room->isTouchEnabled());
+    EXPECT_EQ(toolFlag(*room, c.held), 0) << "no tool left in the air";
+    EXPECT_EQ(toolFlag(*room, c.timed), 0);
+    EXPECT_TRUE(room->Scrolling_View->isDragEnabled());
+    EXPECT_TRUE(room->Setting_Menu->isVisible());
+    EXPECT_TRUE(room->Stethoscope_Stand->isVisible());
+    EXPECT_FLOAT_EQ(room->Thermometer_Icon->position().x, iconHome.x);
+    EXPECT_FLOAT_EQ(room->Thermometer_Icon->position().y, iconHome.y);
+}
+
+// The thermometer refuses while the stethoscope is held, and the stethoscope while the
+// syrup is out, so these are the pairs two fingers can make.
+const HeldToolCase kHeldToolCases[] = {
+    {"ThermometerHeldStethoscopeListens", Tool::Thermometer, Tool::Stethoscope},
+    {"StethoscopeHeldSyrupDrunk", Tool::Stethoscope, Tool::Syrup},
+};
+
+INSTANTIATE_TEST_SUITE_P(TwoFingers, PlayAreaHeldToolTest, ::testing::ValuesIn(kHeldToolCases),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

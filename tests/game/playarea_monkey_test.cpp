@@ -1,0 +1,482 @@
+// The treatment room played at random: for each seed and each patient, a monkey enters the
+// room, lets the help run or skips it at a random moment, then taps, drags and flicks for
+// about a minute and a half of virtual time with one or two fingers, mostly on what matters.
+// Whatever it touched, the room must stay playable: checked after every gesture and after
+// every quiet spell. A failure prints the seed and the monkey's last gestures to replay them.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <random>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "BackKey.h"
+#include "GameState.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "kit/ORPButton.h"
+#include "kit/ORPButtonImage.h"
+#include "kit/ORPImage.h"
+#include "kit/ORPLayer.h"
+#include "kit/PageScrollLayer.h"
+#include "playarea/PlayArea_1.h"
+#include "screens/HelloWorld.h"
+#include "screens/LevelScreen.h"
+#include "support/GameTest.h"
+
+namespace {
+
+constexpr float kWindowHeight = 480;
+constexpr int kFramesPerSecond = 60;
+constexpr double kPlaySeconds = 90;
+constexpr int kQuietSeconds = 10;
+// A random face holds Tool_In_Use for its chain (at most about 3 s) every 15 s.
+constexpr int kRandomFaceSeconds = 4;
+// The two timed steps outlast a quiet spell: the measurement runs about 11.3 s from the
+// thermometer's hit, the listening 15.8 s from the stethoscope's.
+constexpr int kTimedStepExtraSeconds = 6;
+constexpr int kMeasureSeconds = 12;
+constexpr std::size_t kHistoryKept = 40;
+
+struct MonkeyCase {
+    uint32_t roomSeed;    // engine::Random: the room's own draws
+    uint32_t monkeySeed;  // the monkey's gestures
+};
+
+// Room 772 with monkey 57654 once left the thermometer hanging in the air (patient 2).
+const MonkeyCase kCases[] = {{148, 10758}, {460, 34206}, {772, 57654}, {239, 17597}};
+
+class PlayAreaMonkeyTest : public gametest::GameTest,
+                           public ::testing::WithParamInterface<std::tuple<MonkeyCase, int>> {
+protected:
+    // ---- the monkey's hands ----
+
+    void touch(engine::TouchPhase phase, int finger, engine::Point window) {
+        director().queueTouch(phase, finger, {window.x, kWindowHeight - window.y});
+        static const char* const kPhase[] = {"down", "move", "up", "cancel"};
+        std::ostringstream line;
+        line << "t=" << virtualSeconds() << " " << kPhase[static_cast<int>(phase)] << " #" << finger
+             << " (" << window.x << ", " << window.y << ")";
+        remember(line.str());
+    }
+
+    void wait(int n) {
+        for (int i = 0; i < n; ++i) {
+            frames(1);
+            ++frameCount_;
+            checkAlways();
+        }
+    }
+
+    double virtualSeconds() const { return static_cast<double>(frameCount_) / kFramesPerSecond; }
+
+    void remember(std::string line) {
+        history_.push_back(std::move(line));
+        if (history_.size() > kHistoryKept) history_.pop_front();
+    }
+
+    std::string replay() const {
+        std::ostringstream out;
+        const auto& [c, patient] = GetParam();
+        out << "room seed " << c.roomSeed << ", monkey seed " << c.monkeySeed << ", patient "
+            << patient << "; last gestures:\n";
+        for (const std::string& line : history_)
+            out << "  " << line << "\n";
+        return out.str();
+    }
+
+    // Where a node is on the screen now, in window points (y up).
+    static engine::Point onScreen(const engine::Node* node) {
+        return node->parent()->convertToWorldSpace(node->position());
+    }
+
+    float uniform(float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(rng_);
+    }
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+
+    // A point near what matters, or anywhere now and then.
+    engine::Point target() {
+        std::vector<engine::Point> spots;
+        const auto add = [&spots](const engine::Node* node) {
+            if (node && node->parent()) spots.push_back(onScreen(node));
+        };
+        const int page = std::clamp(Which_Page, 1, 4);
+        for (ORPImage* icon : room_->Tool_Button)
+            if (icon &&
+                icon->parent() == static_cast<const engine::Node*>(
+                                      room_->Tool_Page[static_cast<std::size_t>(page - 1)].get()))
+                add(icon);
+        for (const engine::Node* node : std::initializer_list<const engine::Node*>{
+                 room_->Syrup_Bottle, room_->Syrup_Spoon, room_->Syrup_Spoon_Icon,
+                 room_->Stethoscope_Stand, room_->Frog, room_->Stethoscope_Hit_Area[0],
+                 room_->Thermometer_Target, room_->Syrup_Mouth_Target, room_->Stethoscope_Target,
+                 room_->Board_Menu, room_->Setting_Menu, room_->Sound_Menu})
+            add(node);
+        if (room_->Zoom_Open == 1) add(room_->Board_Close_Menu);
+        if (skipAllowed_) add(room_->Skip_Menu);
+        if (spots.empty() || chance(0.2)) return {uniform(0, 320), uniform(0, 480)};
+        const engine::Point at =
+            spots[static_cast<std::size_t>(between(0, static_cast<int>(spots.size()) - 1))];
+        return {at.x + uniform(-12, 12), at.y + uniform(-12, 12)};
+    }
+
+    // The level and home buttons leave the room: the monkey's touches never start on them.
+    bool leavesTheRoom(engine::Point window) const {
+        for (const ORPButton* menu : {room_->Level_Menu, room_->Home_Menu}) {
+            if (!menu->isVisible()) continue;
+            const ORPButtonImage* button =
+                menu == room_->Level_Menu ? room_->Level_Button : room_->Home_Button;
+            const engine::Point centre = onScreen(button);
+            const engine::Size size = button->contentSize();
+            const float halfW = size.width * std::abs(button->scaleX()) / 2 + 8;
+            const float halfH = size.height * std::abs(button->scaleY()) / 2 + 8;
+            if (std::abs(window.x - centre.x) <= halfW && std::abs(window.y - centre.y) <= halfH)
+                return true;
+        }
+        return false;
+    }
+
+    // Where the tools go: the mouth and the chest.
+    engine::Point patientTarget() {
+        const engine::Node* goals[] = {room_->Thermometer_Target, room_->Syrup_Mouth_Target,
+                                       room_->Stethoscope_Target};
+        const engine::Point at = onScreen(goals[between(0, 2)]);
+        return {at.x + uniform(-10, 10), at.y + uniform(-10, 10)};
+    }
+
+    engine::Point safeTarget() {
+        for (;;) {
+            const engine::Point at = target();
+            if (!leavesTheRoom(at)) return at;
+        }
+    }
+
+    // Where a tool is taken: the thermometer icon, the bottle, the spoon, the stand.
+    engine::Point toolTarget() {
+        const engine::Node* tools[] = {room_->Thermometer_Icon, room_->Syrup_Bottle,
+                                       room_->Syrup_Spoon, room_->Stethoscope_Hit_Area[0]};
+        const engine::Point at = onScreen(tools[between(0, 3)]);
+        return {at.x + uniform(-6, 6), at.y + uniform(-6, 6)};
+    }
+
+    // One finger: down, a few moves towards another spot, up. Now and then on purpose: a
+    // tool taken and brought to the patient.
+    void oneFinger() {
+        const bool purpose = chance(0.35);
+        const engine::Point from = purpose ? toolTarget() : safeTarget();
+        const double where = purpose ? 0.5 : uniform(0, 1);
+        const engine::Point to = where < 0.25 ? from : where < 0.6 ? patientTarget() : safeTarget();
+        if (leavesTheRoom(from)) return;
+        touch(engine::TouchPhase::Began, 1, from);
+        wait(between(0, 4));
+        const int steps = between(purpose ? 3 : 0, 25);
+        for (int i = 1; i <= steps; ++i) {
+            const float share = static_cast<float>(i) / static_cast<float>(steps);
+            touch(engine::TouchPhase::Moved, 1, from + (to - from) * share);
+            wait(between(0, 2));
+        }
+        if (chance(0.1)) wait(between(30, 150));  // a long hold
+        touch(engine::TouchPhase::Ended, 1, steps ? to : from);
+        wait(1);
+    }
+
+    // Two fingers, each down somewhere (often on a tool), moving in turns towards the patient
+    // or anywhere, up in either order.
+    void twoFingers() {
+        engine::Point at[2];
+        engine::Point to[2];
+        for (int f = 0; f < 2; ++f) {
+            at[f] = chance(0.5) ? toolTarget() : safeTarget();
+            if (leavesTheRoom(at[f])) at[f] = safeTarget();
+            to[f] = chance(0.5) ? patientTarget() : safeTarget();
+        }
+        if (chance(0.4)) {  // the first finger turns the panel meanwhile
+            at[0] = {uniform(20, 300), kWindowHeight - gametest::view(0, uniform(30, 120)).y};
+            to[0] = {at[0].x + uniform(-250, 250), at[0].y};
+        }
+        touch(engine::TouchPhase::Began, 1, at[0]);
+        wait(between(0, 5));
+        touch(engine::TouchPhase::Began, 2, at[1]);
+        wait(between(0, 2));
+        const int steps = between(1, 20);
+        for (int i = 1; i <= steps; ++i) {
+            const int f = between(0, 1);
+            at[f] = at[f] + (to[f] - at[f]) * (1.0f / static_cast<float>(steps - i + 1));
+            touch(engine::TouchPhase::Moved, f + 1, at[f]);
+            wait(between(0, 2));
+        }
+        const int first = between(0, 1);
+        touch(engine::TouchPhase::Ended, first + 1, at[first]);
+        wait(between(0, 10));
+        touch(engine::TouchPhase::Ended, 2 - first, at[1 - first]);
+        wait(1);
+    }
+
+    // A drag across the panel, left or right, to turn its page.
+    void flick() {
+        const float y = gametest::view(0, uniform(30, 120)).y;
+        const float x0 = uniform(20, 300);
+        const float x1 = chance(0.5) ? x0 - uniform(80, 250) : x0 + uniform(80, 250);
+        const engine::Point from{x0, kWindowHeight - y};
+        touch(engine::TouchPhase::Began, 1, from);
+        const int steps = between(2, 8);
+        for (int i = 1; i <= steps; ++i) {
+            const float share = static_cast<float>(i) / static_cast<float>(steps);
+            touch(engine::TouchPhase::Moved, 1, {x0 + (x1 - x0) * share, from.y});
+            wait(1);
+        }
+        touch(engine::TouchPhase::Ended, 1, {x1, from.y});
+        wait(1);
+    }
+
+    void tapSkip() {
+        remember("t=" + std::to_string(virtualSeconds()) + " skip");
+        const engine::Point at = onScreen(room_->Skip_Button);
+        touch(engine::TouchPhase::Began, 1, at);
+        wait(1);
+        touch(engine::TouchPhase::Ended, 1, at);
+        wait(1);
+    }
+
+    // ---- what must hold ----
+
+    // Checked every frame: the room keeps running and treatments are never undone.
+    void checkAlways() {
+        if (::testing::Test::HasFailure()) return;
+        // Nothing the monkey may touch leaves the room.
+        ASSERT_EQ(director().runningScene(), scene_) << replay();
+        for (std::size_t i = 0; i < Injury_Complete.size(); ++i) {
+            // A treatment once done stays done.
+            ASSERT_TRUE(Injury_Complete[i] || !doneBefore_[i]) << "treatment " << i << "\n"
+                                                               << replay();
+            doneBefore_[i] = Injury_Complete[i];
+        }
+    }
+
+    // Every node of the room at a finite place and scale.
+    void checkFinite(const engine::Node* node, const std::string& path) {
+        const engine::Point p = node->position();
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(node->scaleX()) &&
+                    std::isfinite(node->scaleY()) && std::isfinite(node->rotation()))
+            << path << "\n"
+            << replay();
+        for (const engine::Node* child : node->children())
+            checkFinite(child, path + "/" + child->name());
+    }
+
+    // A point of the panel off the page-1 icons that a touch-down starts (the bottle and the
+    // thermometer), wherever the row is.
+    engine::Point clearOfPageOne() const {
+        const engine::Node* page = room_->Tool_Page[0].get();
+        for (float x = 10; x < 320; x += 10) {
+            const engine::Point at{x, kWindowHeight - gametest::view(0, 40).y};
+            const engine::Point inPage = page->convertToNodeSpace(at);
+            if (!room_->Syrup_Bottle->boundingBox().contains(inPage) &&
+                !room_->Thermometer_Icon->boundingBox().contains(inPage))
+                return at;
+        }
+        return {0, kWindowHeight - gametest::view(0, 40).y};
+    }
+
+    // The row rests on one of its four pages.
+    bool panelAtRest() const {
+        const float x = -room_->Scrolling_View->position().x;
+        const float width = static_cast<float>(room_->Scrolling_View->pageWidth());
+        const float page = std::round(x / width);
+        return std::abs(x - page * width) < 0.5f && page >= 0 && page <= 3;
+    }
+
+    // One report per check, with the replay once at its end.
+    void expect(bool holds, const std::string& what) {
+        if (!holds) broken_ += "  " + what + "\n";
+    }
+    void report(const char* when) {
+        if (broken_.empty()) return;
+        ADD_FAILURE() << when << ":\n" << broken_ << replay();
+        broken_.clear();
+    }
+
+    // After every finger is up and kQuietSeconds without a touch.
+    void checkQuiet() {
+        wait(kQuietSeconds * kFramesPerSecond);
+        PlayArea_1& r = *room_;
+        if (r.Stethoscope_Flag == 2 || r.Thermometer_Flag == 2)
+            wait(kTimedStepExtraSeconds * kFramesPerSecond);
+        if (::testing::Test::HasFailure()) return;
+        checkFinite(&r, "room");
+        if (r.helpRunning()) return;  // the help holds the panel and its own flags
+        // Timed steps are over: the thermometer and the stethoscope are idle, and the syrup
+        // is idle or waiting for the next touch (bottle open, or spoon full).
+        expect(r.Thermometer_Flag == 0, "thermometer " + std::to_string(r.Thermometer_Flag));
+        expect(r.Stethoscope_Flag == 0, "stethoscope " + std::to_string(r.Stethoscope_Flag));
+        expect(r.Syrup_Flag == 0 || r.Syrup_Flag == 1 || r.Syrup_Flag == 4,
+               "syrup " + std::to_string(r.Syrup_Flag));
+        // The board's 2 s lock after closing is over: it is open or fully shut.
+        expect(r.Zoom_Open == 0 || r.Zoom_Open == 1, "zoom " + std::to_string(r.Zoom_Open));
+        expect(r.isTouchEnabled(), "the room's touches are still off");
+        const bool syrupWaits = r.Syrup_Flag != 0;
+        if (r.Zoom_Open == 0 && !syrupWaits) {
+            // Nothing in use: the panel turns and the gear shows.
+            expect(r.Scrolling_View->isDragEnabled(), "the panel is locked");
+            expect(r.Setting_Menu->isVisible(), "the gear is hidden");
+            // A drag the panel froze mid-way leaves the row between two pages (written so);
+            // the next drag across it settles it on a page.
+            if (!panelAtRest()) {
+                remember("t=" + std::to_string(virtualSeconds()) + " the panel between pages");
+                const engine::Point at = clearOfPageOne();
+                touch(engine::TouchPhase::Began, 1, at);
+                touch(engine::TouchPhase::Moved, 1, {at.x + 10, at.y});
+                wait(1);
+                touch(engine::TouchPhase::Ended, 1, {at.x + 10, at.y});
+                wait(kFramesPerSecond);
+                expect(panelAtRest(), "a drag does not settle the panel on a page");
+            }
+            // A random face holds Tool_In_Use for a few seconds at most.
+            bool freed = !r.Tool_In_Use;
+            for (int i = 0; i < kRandomFaceSeconds * kFramesPerSecond && !freed; ++i) {
+                wait(1);
+                freed = !r.Tool_In_Use;
+            }
+            expect(freed, "Tool_In_Use stays set");
+        }
+        // Every icon back home on its page and shown (the cap is aside while the bottle is
+        // open); the bottle upright.
+        for (std::size_t i = 0; i < r.Tool_Button.size(); ++i) {
+            const ORPImage* icon = r.Tool_Button[i];
+            if (icon == r.Syrup_Cap && syrupWaits) continue;
+            const engine::Point at = icon->position();
+            expect(std::abs(at.x - iconHome_[i].x) < 0.5f && std::abs(at.y - iconHome_[i].y) < 0.5f,
+                   "icon " + std::to_string(i) + " away from home");
+            expect(icon->isVisible(), "icon " + std::to_string(i) + " hidden");
+        }
+        if (!syrupWaits) expect(r.Syrup_Bottle->rotation() == 0, "the bottle is tipped");
+        // A waiting syrup shows what to touch next: the bottle, or the full spoon.
+        if (r.Syrup_Flag == 1) expect(r.Syrup_Bottle->isVisible(), "the open bottle is hidden");
+        if (r.Syrup_Flag == 4) expect(r.Syrup_Spoon->isVisible(), "the full spoon is hidden");
+        report("after a quiet spell");
+    }
+
+    // The room still answers: the thermometer, taken from page 1, reaches the mouth and
+    // measures. Only when nothing else holds the room.
+    void checkStillPlays() {
+        PlayArea_1& r = *room_;
+        if (r.helpRunning() || r.Zoom_Open != 0 || r.Syrup_Flag != 0 || r.Stethoscope_Flag != 0 ||
+            r.Thermometer_Flag != 0)
+            return;
+        remember("t=" + std::to_string(virtualSeconds()) + " the thermometer on purpose");
+        r.Scrolling_View->moveToPage(1);
+        wait(kFramesPerSecond);
+        expect(Which_Page == 1, "the panel does not come back to page 1");
+        const engine::Point from = onScreen(r.Thermometer_Icon);
+        const engine::Point to = onScreen(r.Thermometer_Target);
+        touch(engine::TouchPhase::Began, 1, from);
+        wait(3);
+        expect(r.Thermometer_Flag == 1, "the thermometer cannot be taken");
+        for (int i = 1; i <= 10 && r.Thermometer_Flag == 1; ++i) {
+            touch(engine::TouchPhase::Moved, 1, from + (to - from) * (static_cast<float>(i) / 10));
+            wait(1);
+        }
+        expect(r.Thermometer_Flag == 2, "the thermometer does not reach the mouth");
+        touch(engine::TouchPhase::Ended, 1, to);
+        wait(kMeasureSeconds * kFramesPerSecond);
+        expect(r.Thermometer_Flag == 0 && Injury_Complete[0], "the measurement does not end");
+        report("playing the thermometer");
+    }
+
+    void play() {
+        const auto& [c, patient] = GetParam();
+        engine::Random::instance().seed(c.roomSeed);
+        rng_.seed(c.monkeySeed + static_cast<uint32_t>(patient));
+        Character_Selected = patient;
+        setBackKeyScenes(&HelloWorld::scene, &LevelScreen::scene);
+        room_ = runScreen<PlayArea_1>();
+        ASSERT_NE(room_, nullptr);
+        scene_ = director().runningScene();
+        for (std::size_t i = 0; i < room_->Tool_Button.size(); ++i)
+            iconHome_[i] = room_->Tool_Button[i]->position();
+
+        // The help: skipped at a random moment, or left to play while the monkey pokes.
+        const bool skip = chance(0.5);
+        skipAllowed_ = false;
+        const double skipAt = uniform(0.2f, 12.0f);
+        while (room_->helpRunning() && !HasFailure()) {
+            if (skip && virtualSeconds() >= skipAt) {
+                tapSkip();
+                continue;
+            }
+            gesture();
+        }
+        skipAllowed_ = true;  // parked off screen once the help is over: harmless
+        // What the child did during the help must not outlive it.
+        if (!HasFailure()) checkQuiet();
+        while (virtualSeconds() < kPlaySeconds && !HasFailure())
+            gesture();
+        if (!HasFailure()) checkQuiet();
+        if (!HasFailure()) checkStillPlays();
+        if (!HasFailure()) {
+            // Every picture the room asks for is one the asset pack knows.
+            for (const std::string& line : traced("log"))
+                EXPECT_EQ(line.find("has no line in the manifest"), std::string::npos) << line;
+        }
+        if (chance(0.5)) {
+            // The back key leaves the room; the room goes with its timers and actions.
+            director().queueBackKey();
+            frames(120);
+            EXPECT_NE(director().runningScene(), scene_);
+        }
+    }
+
+    void gesture() {
+        const double r = uniform(0, 1);
+        if (r < 0.45)
+            oneFinger();
+        else if (r < 0.6)
+            twoFingers();
+        else if (r < 0.72)
+            flick();
+        else if (r < 0.92)
+            wait(between(1, 120));
+        else if (r < 0.97)
+            wait(between(120, 600));
+        else if (r < 0.99)
+            checkQuiet();
+        else
+            checkStillPlays();
+    }
+
+    PlayArea_1* room_ = nullptr;
+    engine::Scene* scene_ = nullptr;
+    std::mt19937 rng_;
+    int frameCount_ = 0;
+    bool skipAllowed_ = false;
+    std::array<bool, kTreatmentCount> doneBefore_{};
+    std::array<engine::Point, 14> iconHome_{};
+    std::deque<std::string> history_;
+    std::string broken_;
+};
+
+TEST_P(PlayAreaMonkeyTest, StaysPlayableWhateverIsTouched) {
+    play();
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<MonkeyCase, int>>& param) {
+    const MonkeyCase& c = std::get<0>(param.param);
+    return "Room" + std::to_string(c.roomSeed) + "Patient" +
+           std::to_string(std::get<1>(param.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, PlayAreaMonkeyTest,
+                         ::testing::Combine(::testing::ValuesIn(kCases), ::testing::Range(1, 5)),
+                         caseName);
+
+}  // namespace
