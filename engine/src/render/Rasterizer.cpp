@@ -81,6 +81,24 @@ void rowRange(const ConvexArea& area, const PixelRect& clip, int& y0, int& y1) {
     y1 = std::min(clip.y1, toPixel(std::floor(area.maxY() - 0.5)) + 1);
 }
 
+// Calls drawRun(x, y, n) for each run of at most kRun pixels, left to right and row by row,
+// whose centres lie in the area within the clip; returns the pixels covered.
+template <class DrawRun>
+uint64_t forEachRun(const ConvexArea& area, const PixelRect& clip, DrawRun&& drawRun) {
+    int y0 = 0, y1 = 0;
+    rowRange(area, clip, y0, y1);
+    const RowSpans spans(area, clip);
+    uint64_t covered = 0;
+    for (int y = y0; y < y1; ++y) {
+        int x0 = 0, x1 = 0;
+        if (!spans.span(y + 0.5, x0, x1)) continue;
+        covered += static_cast<uint64_t>(x1 - x0);
+        for (int x = x0; x < x1; x += kRun)
+            drawRun(x, y, std::min(kRun, x1 - x));
+    }
+    return covered;
+}
+
 bool isWhite(Color4B c) {
     return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
 }
@@ -129,20 +147,9 @@ uint64_t fillArea(Image& target, const ConvexArea& area, Color4B color, const Ra
     uint8_t run[kRun * kChannels];
     for (int i = 0; i < kRun; ++i)
         std::memcpy(run + i * kChannels, &color, kChannels);
-    int y0 = 0, y1 = 0;
-    rowRange(area, clip, y0, y1);
-    const RowSpans spans(area, clip);
-    uint64_t covered = 0;
-    for (int y = y0; y < y1; ++y) {
-        int x0 = 0, x1 = 0;
-        if (!spans.span(y + 0.5, x0, x1)) continue;
-        covered += static_cast<uint64_t>(x1 - x0);
-        uint8_t* row = target.row(y);
-        for (int x = x0; x < x1; x += kRun) {
-            span::blend(row + x * kChannels, run, std::min(kRun, x1 - x), state.blend, state.mask);
-        }
-    }
-    return covered;
+    return forEachRun(area, clip, [&](int x, int y, int n) {
+        span::blend(target.row(y) + x * kChannels, run, n, state.blend, state.mask);
+    });
 }
 
 uint64_t drawTexturedArea(Image& target, const ConvexArea& area, const TextureSampling& sampling,
@@ -154,26 +161,14 @@ uint64_t drawTexturedArea(Image& target, const ConvexArea& area, const TextureSa
     const bool modulated = !isWhite(sampling.factor);
     uint8_t scratch[kRun * kChannels];
     uint8_t modulatedRun[kRun * kChannels];
-    int y0 = 0, y1 = 0;
-    rowRange(area, clip, y0, y1);
-    const RowSpans spans(area, clip);
-    uint64_t covered = 0;
-    for (int y = y0; y < y1; ++y) {
-        int x0 = 0, x1 = 0;
-        if (!spans.span(y + 0.5, x0, x1)) continue;
-        covered += static_cast<uint64_t>(x1 - x0);
-        uint8_t* row = target.row(y);
-        for (int x = x0; x < x1; x += kRun) {
-            const int n = std::min(kRun, x1 - x);
-            const uint8_t* source = sampler.run(x, y + 0.5, n, scratch);
-            if (modulated) {
-                span::modulateCopy(modulatedRun, source, n, sampling.factor);
-                source = modulatedRun;
-            }
-            span::blend(row + x * kChannels, source, n, state.blend, state.mask);
+    return forEachRun(area, clip, [&](int x, int y, int n) {
+        const uint8_t* source = sampler.run(x, y + 0.5, n, scratch);
+        if (modulated) {
+            span::modulateCopy(modulatedRun, source, n, sampling.factor);
+            source = modulatedRun;
         }
-    }
-    return covered;
+        span::blend(target.row(y) + x * kChannels, source, n, state.blend, state.mask);
+    });
 }
 
 void clearRect(Image& target, const PixelRect& rect, Color4B color, ColorMask mask) {
