@@ -11,6 +11,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/render/BitmapFont.h"
+#include "support/TraceLines.h"
 
 namespace engine {
 namespace {
@@ -26,12 +27,7 @@ constexpr const char* kEvenFont =
     "char id=98 x=10 y=0 width=8 height=14 xoffset=1 yoffset=2 xadvance=10\n";
 
 std::vector<std::string> logLines() {
-    std::vector<std::string> lines;
-    for (const std::string& line : Trace::instance().captured()) {
-        const auto at = line.find(" log ");
-        if (at != std::string::npos) lines.push_back(line.substr(at + 5));
-    }
-    return lines;
+    return enginetest::tracedLines("log");
 }
 
 class BitmapFontTest : public ::testing::Test {

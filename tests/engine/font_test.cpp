@@ -17,6 +17,7 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/FontRasterizer.h"
+#include "support/TraceLines.h"
 
 namespace engine {
 namespace {
@@ -77,14 +78,7 @@ protected:
         fs::remove_all(scratch_);
         setLogToStderr(true);
     }
-    std::vector<std::string> logged() {
-        std::vector<std::string> lines;
-        for (const std::string& line : Trace::instance().captured()) {
-            const auto at = line.find(" log ");
-            if (at != std::string::npos) lines.push_back(line.substr(at + 5));
-        }
-        return lines;
-    }
+    std::vector<std::string> logged() { return enginetest::tracedLines("log"); }
 
     FontRasterizer fonts_;
     fs::path scratch_, savedUser_, savedPack_;

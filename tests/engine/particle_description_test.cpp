@@ -14,6 +14,7 @@
 #include "engine/render/Base64.h"
 #include "engine/render/Inflate.h"
 #include "engine/render/ParticleDescription.h"
+#include "support/TraceLines.h"
 
 namespace engine {
 namespace {
@@ -75,14 +76,7 @@ protected:
         Trace::instance().stopCapture();
         setLogToStderr(true);
     }
-    std::vector<std::string> logged() {
-        std::vector<std::string> lines;
-        for (const std::string& line : Trace::instance().captured()) {
-            const auto at = line.find(" log ");
-            if (at != std::string::npos) lines.push_back(line.substr(at + 5));
-        }
-        return lines;
-    }
+    std::vector<std::string> logged() { return enginetest::tracedLines("log"); }
 };
 
 TEST_F(ParticleDescriptionTest, PackFileGivesTheValuesItHolds) {

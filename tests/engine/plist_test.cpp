@@ -12,6 +12,7 @@
 #include "engine/base/Trace.h"
 #include "engine/render/Base64.h"
 #include "engine/render/PropertyList.h"
+#include "support/TraceLines.h"
 
 namespace engine {
 namespace {
@@ -31,16 +32,6 @@ std::string nested(int depth) {
     return xml;
 }
 
-// Only the log lines, without their time stamps.
-std::vector<std::string> logLines(const std::vector<std::string>& trace) {
-    std::vector<std::string> lines;
-    for (const std::string& line : trace) {
-        const auto at = line.find(" log ");
-        if (at != std::string::npos) lines.push_back(line.substr(at + 5));
-    }
-    return lines;
-}
-
 class PropertyListTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -51,7 +42,7 @@ protected:
         Trace::instance().stopCapture();
         setLogToStderr(true);
     }
-    std::vector<std::string> logged() { return logLines(Trace::instance().captured()); }
+    std::vector<std::string> logged() { return enginetest::tracedLines("log"); }
 };
 
 TEST_F(PropertyListTest, ReadsEveryValueKindInFileOrder) {

@@ -44,16 +44,6 @@ protected:
         ASSERT_NE(home, nullptr);
         frames(1);
     }
-    void runUntil(double seconds) {
-        while (director().now() + 1e-9 < seconds)
-            frames(1);
-    }
-    void tap(double designX, double designY) {
-        director().queueTouch(engine::TouchPhase::Began, 1, view(designX, designY));
-        frames(2);
-        director().queueTouch(engine::TouchPhase::Ended, 1, view(designX, designY));
-        frames(1);
-    }
     int plays(const std::string& file) const {
         int count = 0;
         for (const std::string& line : traced("effect"))
@@ -89,7 +79,7 @@ TEST_F(HomeTest, ATitleTapBouncesFromTheFullFitAndLocksTouchesForOneSecond) {
         runUntil(t.at);
         ASSERT_EQ(runningName(), "HelloWorld") << "nothing else may take the tap";
         const int before = plays("zuvinoparlet.m4a");
-        tap(381, 754);
+        tapAt(381, 754);
         EXPECT_EQ(plays("zuvinoparlet.m4a"), t.jinglesAfter);
         if (plays("zuvinoparlet.m4a") > before) {
             // The bounce restarts from the full fit (x below the uniform fit, y above it),
@@ -133,17 +123,17 @@ TEST_F(HomeTest, TheGirlAndThePlayButtonTurnToAbsoluteAnglesAndComeBackUpright) 
 TEST_F(HomeTest, ThePlayButtonIsOutOfReachUntilItHasGrownAndTapsElsewherePressNothing) {
     enter();
     runUntil(3);
-    tap(384, 276);  // the play button's centre, while it has scale 0
-    tap(600, 100);
+    tapAt(384, 276);  // the play button's centre, while it has scale 0
+    tapAt(600, 100);
     frames(2);
     EXPECT_EQ(runningName(), "HelloWorld");
     EXPECT_EQ(plays("pop up button sound.m4a"), 0);
     EXPECT_EQ(plays("more+shop button.m4a"), 0) << "the more button is never touched";
 
     runUntil(8);
-    tap(600, 100);
+    tapAt(600, 100);
     EXPECT_EQ(plays("more+shop button.m4a"), 1) << "only the play button's own sound at 6.2 s";
-    tap(384, 276);
+    tapAt(384, 276);
     frames(2);
     EXPECT_EQ(runningName(), "LevelScreen");
     EXPECT_EQ(plays("pop up button sound.m4a"), 1);
@@ -252,7 +242,7 @@ TEST_F(HomeTest, EnteringStoresTheMainScreenFlagAndPlayClearsIt) {
     enter();
     EXPECT_TRUE(engine::Settings::instance().getBool("isMainScreen"));
     runUntil(7);
-    tap(384, 276);
+    tapAt(384, 276);
     EXPECT_FALSE(engine::Settings::instance().getBool("isMainScreen", true));
     EXPECT_EQ(traced("setting"), (std::vector<std::string>{"isMainScreen=true", "flush",
                                                            "isMainScreen=false", "flush"}));

@@ -93,10 +93,6 @@ protected:
         frames(2);
         touch(engine::TouchPhase::Ended, view(150, 500));
     }
-    void runUntil(double seconds) {
-        while (director().now() + 1e-9 < seconds)
-            frames(1);
-    }
     std::vector<std::string> voices() const {
         std::vector<std::string> played;
         for (const std::string& line : traced("effect")) {

@@ -54,11 +54,6 @@ protected:
         screen = runScreen<LevelScreen>();
         ASSERT_NE(screen, nullptr);
     }
-    void runFor(double seconds) {
-        const double until = director().now() + seconds;
-        while (director().now() + 1e-9 < until)
-            frames(1);
-    }
     // The rest step that follows every expression, held back to see the expression's end.
     void holdRest() { screen->unschedule(&LevelScreen::NormalExpression); }
 

@@ -25,16 +25,6 @@ protected:
         runUntil(1.2);  // page 1 in, back button popped up
         engine::Trace::instance().startCapture();
     }
-    void tapAt(double designX, double designY) {
-        director().queueTouch(engine::TouchPhase::Began, 1, view(designX, designY));
-        frames(2);
-        director().queueTouch(engine::TouchPhase::Ended, 1, view(designX, designY));
-        frames(1);
-    }
-    void runUntil(double seconds) {
-        while (director().now() + 1e-9 < seconds)
-            frames(1);
-    }
     std::vector<std::string> effects() const { return traced("effect"); }
     std::string running() { return director().runningScene()->name(); }
 };

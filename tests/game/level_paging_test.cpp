@@ -47,10 +47,6 @@ protected:
         EXPECT_FLOAT_EQ(pageAt(1).y, 0);
         EXPECT_FLOAT_EQ(pageAt(2).y, 0);
     }
-    void runUntil(double seconds) {
-        while (director().now() + 1e-9 < seconds)
-            frames(1);
-    }
 
     LevelScreen* screen = nullptr;
 };

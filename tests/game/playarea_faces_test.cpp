@@ -21,11 +21,6 @@ namespace {
 
 class PlayAreaFacesTest : public gametest::GameTest {
 protected:
-    void runFor(double seconds) {
-        const double until = director().now() + seconds;
-        while (director().now() + 1e-9 < until)
-            frames(1);
-    }
     std::size_t logged(const std::string& text) const {
         const auto logs = traced("log");
         return std::count(logs.begin(), logs.end(), text);

@@ -27,11 +27,6 @@ namespace {
 
 class PlayAreaInjuriesTest : public gametest::GameTest {
 protected:
-    void runFor(double seconds) {
-        const double until = director().now() + seconds;
-        while (director().now() + 1e-9 < until)
-            frames(1);
-    }
     // The room after its help, with nothing else going on.
     PlayArea_1* treatmentRoom() {
         PlayArea_1* room = runScreen<PlayArea_1>();

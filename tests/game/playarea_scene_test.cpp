@@ -35,16 +35,6 @@ protected:
         room = runScreen<PlayArea_1>();
         return room;
     }
-    void tapAt(double designX, double designY) {
-        director().queueTouch(engine::TouchPhase::Began, 1, view(designX, designY));
-        frames(2);
-        director().queueTouch(engine::TouchPhase::Ended, 1, view(designX, designY));
-        frames(1);
-    }
-    void runUntil(double seconds) {
-        while (director().now() + 1e-9 < seconds)
-            frames(1);
-    }
     template <class F>
     bool scheduled(F callback) const {
         return engine::Director::instance().scheduler().isScheduled(room,

@@ -18,7 +18,7 @@
 #include "kit/ORPImage.h"
 #include "kit/ORPParticle.h"
 #include "screens/StoryScene.h"
-#include "support/EngineTest.h"
+#include "support/GameTest.h"
 
 namespace {
 
@@ -64,16 +64,8 @@ constexpr std::string_view kBeeSpanish =
 // One frame, and the rounding of the trace's millisecond stamps.
 constexpr double kOneFrame = 1.0 / 60 + 0.001;
 
-class StoryTest : public enginetest::EngineTest {
+class StoryTest : public gametest::GameTest {
 protected:
-    void TearDown() override {
-        setBackKeyScenes(nullptr, nullptr);
-        engine::Language::setOverride("");
-        resetGameState();
-        EngineTest::TearDown();
-        engine::AudioEngine::instance().shutdown();
-    }
-
     // The story of patient in language, entered and running.
     StoryScene* startStory(int patient, std::string_view language = "en") {
         Character_Selected = patient;
@@ -84,12 +76,6 @@ protected:
         EXPECT_EQ(scene->childCount(), 1u);
         return scene->children().empty() ? nullptr
                                          : dynamic_cast<StoryScene*>(scene->children().front());
-    }
-
-    // Runs frames until the virtual clock reads at least seconds.
-    void runUntil(double seconds) {
-        while (director().now() < seconds - 1e-9)
-            frames(1);
     }
 
     // A finger put down and lifted at a design point, one frame apart.

@@ -14,6 +14,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/StandInArt.h"
 #include "engine/scene/Scene.h"
+#include "support/TraceLines.h"
 
 namespace enginetest {
 
@@ -41,6 +42,15 @@ protected:
             director().step(1.0 / 60);
     }
 
+    // Runs frames until the virtual clock reads at least seconds.
+    void runUntil(double seconds) {
+        while (director().now() + 1e-9 < seconds)
+            frames(1);
+    }
+
+    // Runs frames for that many seconds from now.
+    void runFor(double seconds) { runUntil(director().now() + seconds); }
+
     // A running scene to hang nodes on (entered after one frame).
     engine::Scene* runScene(const std::string& name = "Test") {
         engine::Scene* scene = engine::Scene::create();
@@ -59,19 +69,7 @@ protected:
     }
 
     // The captured trace lines of one kind, without their time stamps.
-    std::vector<std::string> traced(const std::string& kind) const {
-        std::vector<std::string> result;
-        for (const std::string& line : engine::Trace::instance().captured()) {
-            const auto space = line.find(' ');
-            if (space == std::string::npos) continue;
-            const std::string rest = line.substr(space + 1);
-            if (rest.rfind(kind + " ", 0) == 0)
-                result.push_back(rest.substr(kind.size() + 1));
-            else if (rest == kind)
-                result.push_back("");
-        }
-        return result;
-    }
+    std::vector<std::string> traced(const std::string& kind) const { return tracedLines(kind); }
 };
 
 }  // namespace enginetest

@@ -48,6 +48,14 @@ protected:
         frames(1);
         return dynamic_cast<Screen*>(scene->children().front());
     }
+
+    // A finger put down at a design point and lifted two frames later.
+    void tapAt(double designX, double designY) {
+        director().queueTouch(engine::TouchPhase::Began, 1, view(designX, designY));
+        frames(2);
+        director().queueTouch(engine::TouchPhase::Ended, 1, view(designX, designY));
+        frames(1);
+    }
 };
 
 }  // namespace gametest

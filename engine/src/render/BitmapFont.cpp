@@ -208,22 +208,13 @@ std::optional<BitmapFont> BitmapFont::parse(std::string_view text, std::string_v
 }
 
 std::optional<BitmapFont> BitmapFont::readFile(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
-    FileBytes file = readFileBytes(path, kMaxFileBytes);
-    if (!file.error.empty()) {
-        logRefusal(name, file.error);
-        return std::nullopt;
-    }
-    return parse(file.bytes, name);
+    return parseFileBytes(readFileBytes(path, kMaxFileBytes), path.filename().string(),
+                          &BitmapFont::parse, logRefusal);
 }
 
 std::optional<BitmapFont> BitmapFont::load(std::string_view assetName) {
-    FileBytes file = readAssetBytes(assetName, kMaxFileBytes);
-    if (!file.error.empty()) {
-        logRefusal(assetName, file.error);
-        return std::nullopt;
-    }
-    return parse(file.bytes, assetName);
+    return parseFileBytes(readAssetBytes(assetName, kMaxFileBytes), assetName, &BitmapFont::parse,
+                          logRefusal);
 }
 
 const BitmapGlyph* BitmapFont::glyph(char32_t code) const {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,17 @@ struct FileBytes {
 FileBytes readFileBytes(const std::filesystem::path& path, std::size_t maxBytes);
 // The same for an asset found by name; "not found" when no asset directory has it.
 FileBytes readAssetBytes(std::string_view assetName, std::size_t maxBytes);
+
+// What a reader's file and asset entry points share: the bytes read, then parsed; a failed
+// read is refused with the reader's own log line and gives nothing.
+template <class Parse, class Refuse>
+auto parseFileBytes(const FileBytes& file, std::string_view name, Parse parse, Refuse refuse)
+    -> decltype(parse(file.bytes, name)) {
+    if (!file.error.empty()) {
+        refuse(name, file.error);
+        return std::nullopt;
+    }
+    return parse(file.bytes, name);
+}
 
 }  // namespace engine

@@ -203,22 +203,13 @@ std::optional<PlistValue> PropertyList::parse(std::string_view xml, std::string_
 }
 
 std::optional<PlistValue> PropertyList::readFile(const std::filesystem::path& path) {
-    const std::string name = path.filename().string();
-    FileBytes file = readFileBytes(path, kMaxFileBytes);
-    if (!file.error.empty()) {
-        logRefusal(name, file.error);
-        return std::nullopt;
-    }
-    return parse(file.bytes, name);
+    return parseFileBytes(readFileBytes(path, kMaxFileBytes), path.filename().string(),
+                          &PropertyList::parse, logRefusal);
 }
 
 std::optional<PlistValue> PropertyList::load(std::string_view assetName) {
-    FileBytes file = readAssetBytes(assetName, kMaxFileBytes);
-    if (!file.error.empty()) {
-        logRefusal(assetName, file.error);
-        return std::nullopt;
-    }
-    return parse(file.bytes, assetName);
+    return parseFileBytes(readAssetBytes(assetName, kMaxFileBytes), assetName, &PropertyList::parse,
+                          logRefusal);
 }
 
 }  // namespace engine
