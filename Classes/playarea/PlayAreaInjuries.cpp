@@ -138,13 +138,13 @@ void PlayArea_1::Injury_Create() {
     pickDifferent(Pimple_Pick, Face_Spot.size());
     const auto& armPimples = kArmPimpleSets[drawBelow(kArmPimpleSets.size())];
     std::copy(armPimples.begin(), armPimples.end(), Hand_Pimple_Spot.begin());
-    for (std::size_t i = 0; i < Pimple_Pick.size(); ++i) {
+    for (std::size_t i = 0; i < Pimple_Pick.size(); ++i)
         Pimple[i] = addInjury(Face_Layer, "Pimpal.png", Face_Spot[Pimple_Pick[i]]);
-        Pimple[i]->applyScale(k);
-    }
-    for (std::size_t i = 0; i < Hand_Pimple_Spot.size(); ++i) {
+    for (std::size_t i = 0; i < Hand_Pimple_Spot.size(); ++i)
         Pimple[Pimple_Pick.size() + i] = addInjury(Hand_Layer, "Pimpal.png", Hand_Pimple_Spot[i]);
-        Pimple[Pimple_Pick.size() + i]->applyScale(k);
+    for (std::size_t i = 0; i < Pimple.size(); ++i) {
+        Pimple[i]->applyScale(k);
+        Allergy_Sprayed[i] = 0;
     }
 
     pickDifferent(Scar_Pick, Face_Scar_Spot.size());
@@ -207,19 +207,29 @@ void PlayArea_1::InjuryBoard_Show(engine::Ref*) {
     Zoom_Open = 1;
     ORPSound::playEffect("injury_board_pop up.m4a");
     const engine::Point centre = PlayArea_1::design(384, 512);
-    Board_Dim_Button = ORPButtonImage::imageAdd("black-background.png", "black-background.png",
-                                                this, &PlayArea_1::Board_BG);
+    Rename_Member(Board_Dim_Button,
+                  ORPButtonImage::imageAdd("black-background.png", "black-background.png", this,
+                                           &PlayArea_1::Board_BG),
+                  "Board_Dim_Button");
     PlayArea_1::applyFit(Board_Dim_Button);
-    Board_Dim_Menu = ORPButton::btnAdd(Board_Dim_Button, nullptr, centre.x, centre.y);
-    Board_Blank =
-        ORPButtonImage::imageAdd("board_blank.png", "board_blank.png", this, &PlayArea_1::Board_BG);
+    Rename_Member(Board_Dim_Menu, ORPButton::btnAdd(Board_Dim_Button, nullptr, centre.x, centre.y),
+                  "Board_Dim_Menu");
+    Rename_Member(Board_Blank,
+                  ORPButtonImage::imageAdd("board_blank.png", "board_blank.png", this,
+                                           &PlayArea_1::Board_BG),
+                  "Board_Blank");
     Board_Blank->applyScale(0);
-    Board_Blank_Menu = ORPButton::btnAdd(Board_Blank, nullptr, centre.x, centre.y);
-    Board_Close_Button = ORPButtonImage::imageAdd("pop_up_close.png", "pop_up_close.png", this,
-                                                  &PlayArea_1::bg_menu);
+    Rename_Member(Board_Blank_Menu, ORPButton::btnAdd(Board_Blank, nullptr, centre.x, centre.y),
+                  "Board_Blank_Menu");
+    Rename_Member(Board_Close_Button,
+                  ORPButtonImage::imageAdd("pop_up_close.png", "pop_up_close.png", this,
+                                           &PlayArea_1::bg_menu),
+                  "Board_Close_Button");
     Board_Close_Button->applyScale(0);
     const engine::Point closeAt = PlayArea_1::design(629, 802);
-    Board_Close_Menu = ORPButton::btnAdd(Board_Close_Button, nullptr, closeAt.x, closeAt.y);
+    Rename_Member(Board_Close_Menu,
+                  ORPButton::btnAdd(Board_Close_Button, nullptr, closeAt.x, closeAt.y),
+                  "Board_Close_Menu");
     // The containers joining last take touches first: the close button, then the blank board,
     // then the dim, which swallows the rest before any menu of the room sees them.
     addChild(Board_Dim_Menu, kDimZ);
@@ -252,8 +262,9 @@ void PlayArea_1::InjuryBoard_Update(float) {
             ORPScaleTo::applyScale(0.2f, w, h), ORPScaleTo::applyScale(0.2f, 0.9f * w, 0.9f * h),
             ORPScaleTo::applyScale(0.2f, w, h)));
         const engine::Point at = Board_Tick[i]->position();
-        Board_Tick_Particle =
-            ORPParticle::particleAdd(nullptr, "Cavitiy_Find_Particals.plist", at.x, at.y);
+        Rename_Member(Board_Tick_Particle,
+                      ORPParticle::particleAdd(nullptr, "Cavitiy_Find_Particals.plist", at.x, at.y),
+                      "Board_Tick_Particle");
         PlayArea_1::applyFit(Board_Tick_Particle);
         addChild(Board_Tick_Particle, kSparkleZ);
     }
@@ -306,8 +317,9 @@ void PlayArea_1::Injury_CompleteParticle(float) {
                                                         ORPScaleTo::applyScale(0.5f, 0.9f * k),
                                                         ORPScaleTo::applyScale(0.5f, k))));
     const engine::Point at = Board_Menu->position();
-    Complete_Burst =
-        ORPParticle::particleAdd(nullptr, "injury_complete_particle.plist", at.x, at.y);
+    Rename_Member(Complete_Burst,
+                  ORPParticle::particleAdd(nullptr, "injury_complete_particle.plist", at.x, at.y),
+                  "Complete_Burst");
     PlayArea_1::applyFit(Complete_Burst);
     addChild(Complete_Burst, kSparkleZ);
 }

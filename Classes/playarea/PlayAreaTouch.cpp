@@ -28,6 +28,10 @@ constexpr float kFrogJumpSeconds = 0.5f;
 constexpr float kFrogJumpHeight = 30;
 constexpr int kFrogJumps = 2;
 constexpr int kSyrupClosed = 0, kSyrupOpen = 1, kSyrupSpoonFull = 4, kSyrupSpoonHeld = 5;
+constexpr int kToyStripOpen = 10;
+constexpr int kCreamOnScar = 2;
+constexpr int kEyeUnderTreatment = 1;
+constexpr int kInjectionPlaced = 2, kInjectionPushing = 3;
 constexpr const char* kSelectionSound = "all selection tool sound.m4a";
 }  // namespace
 
@@ -84,8 +88,8 @@ void PlayArea_1::xtTouchesBegan(const engine::TouchSet& touches, engine::Event*)
     Page1_Touch = touchInPage(1, window);
     Touch_Location = convertToNodeSpace(window);
 
-    // The toy strip's branch (Toy_Flag == 10) and the plaster belt's go first, here, when
-    // those rooms arrive.
+    if (Toy_Flag == kToyStripOpen) Toy_Touch_Down();
+    // The plaster belt's branch goes here, second, when the belt arrives.
     if ((Stethoscope_Hit_Area[0]->boundingBox().contains(Touch_Location) ||
          Stethoscope_Hit_Area[1]->boundingBox().contains(Touch_Location)) &&
         Stethoscope_Flag == 0 && Syrup_Flag == 0 && Design_Menu_Open == 0) {
@@ -107,8 +111,17 @@ void PlayArea_1::xtTouchesBegan(const engine::TouchSet& touches, engine::Event*)
         Scrolling_View->SetTouchOff(true);
         SettingHide();
     }
-    // The oxygen mask, cream squeeze, eye-drop squeeze, plunger, fracture tap and belt
-    // panel branches join here, in that order, with their tools.
+    if (Oxygen_Mask->boundingBox().contains(Touch_Location)) Oxygen_Machine_Action();
+    if (Cream_Flag == kCreamOnScar && Cream_Tube->boundingBox().contains(Touch_Location))
+        Cream_Squeeze();
+    if ((Dropper_Flag == 2 || Dropper_Flag == 4 || Dropper_Flag == 6) &&
+        Dropper_Use->boundingBox().contains(Touch_Location) &&
+        (Eye_Drop_Left == kEyeUnderTreatment || Eye_Drop_Right == kEyeUnderTreatment))
+        Dropper_Squeeze();
+    if (Injection_Push_Area->boundingBox().contains(Touch_Location) &&
+        Injection_Flag == kInjectionPlaced)
+        Injection_Ready_Push();
+    // The fracture tap and belt panel branches join here, in that order, with their tools.
     if (!Tool_In_Use) fun_eyeRotateInit();
 }
 
@@ -122,13 +135,19 @@ void PlayArea_1::xtTouchesMoved(const engine::TouchSet& touches, engine::Event*)
     Page4_Touch = touchInPage(4, window);
     Touch_Location = convertToNodeSpace(window);
 
-    // The toy strip's drag (Toy_Flag == 10) goes first, here, when it arrives.
+    if (Toy_Flag == kToyStripOpen) Toy_Drag();
     if (Stethoscope_Flag == 1) stethoscope_Drag();
     // The help holds the thermometer's flag at 1 without a thermometer in the hand.
     if (Thermometer_Flag == 1 && !helpRunning()) Thermometer_Drag();
     if (Syrup_Flag == kSyrupSpoonHeld) Syrup_Drag();
-    // Spray, cream, dropper, toothbrush, nail cutter, injection, ice bag, X-ray, plaster
-    // panel, belt painting and scissor drags join here, in that order, with their tools.
+    if (Spray_Flag == 1) Spray_Drag();
+    if (Cream_Flag == 1) Cream_Drag();
+    if (Dropper_Flag == 1) Dropper_Drag();
+    // The toothbrush and nail cutter drags join here, in that order, with their tools.
+    if (Injection_Flag == 1) Injection_Drag();
+    if (Injection_Flag == kInjectionPushing) Injection_Push(touch);
+    // The ice bag, X-ray, plaster panel, belt painting and scissor drags join here, in that
+    // order, with their tools.
     if (!Tool_In_Use) fun_faceRotateStart();
     fun_eyeRotateStart();
 }
@@ -144,8 +163,8 @@ void PlayArea_1::xtTouchesEnded(const engine::TouchSet& touches, engine::Event*)
     engine::log("->applyPosition(POSX*%3.0f, POSY*%3.0f);", static_cast<double>(Touch_Location.x),
                 static_cast<double>(Touch_Location.y));
 
-    // The toy strip's snapping (Toy_Flag == 10) and the scissor's end go first, here, when
-    // they arrive.
+    if (Toy_Flag == kToyStripOpen) Toy_Release();
+    // The scissor's end goes here, second, when the belt arrives.
     if (Frog_Tapped == 1) Frog_Release();
     Release_Held_Tools();
     if (!Tool_In_Use) {
@@ -158,9 +177,13 @@ void PlayArea_1::Release_Held_Tools() {
     if (Thermometer_Flag == 1 && !helpRunning()) Thermometer_Release();
     if (Stethoscope_Flag == 1) stethoscope_Release();
     if (Syrup_Flag == kSyrupSpoonHeld) Syrup_Release();
-    // The releases of spray, cream, dropper, toothbrush (dragging, and brushing: its sound
-    // only), nail cutter, injection, ice bag, X-ray (1 and 3) and plaster panel join here,
-    // in that order, with their tools.
+    if (Spray_Flag == 1) Spray_Release();
+    if (Cream_Flag == 1) Cream_Release();
+    if (Dropper_Flag == 1) Dropper_Release();
+    // The toothbrush (dragging, and brushing: its sound only) and nail cutter releases join
+    // here, in that order, with their tools.
+    if (Injection_Flag == 1) Injection_Release();
+    // The ice bag, X-ray (1 and 3) and plaster panel releases join here, in that order.
 }
 
 // The frog and the stand hop home; the eyebrow goes back to blinking.

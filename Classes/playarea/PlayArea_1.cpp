@@ -174,15 +174,20 @@ bool PlayArea_1::init() {
 
     Character_Create();
     Character_Position();
-    // Oxygen_Machine_Create() comes here with the oxygen machine.
+    Oxygen_Machine_Create();
     Injury_Create();
     Panel_Create();
     Thermometer_Create();
     stethoscope_Create();
     Syrup_Create();
-    // Spray_Create, Cream_Create, Dropper_Create, Toothpaste_Create, Nailcutter_Create,
-    // Injection_Create, Shake_Create, Xray_Create, PlasterMenu_Create, Music_Create and
-    // Plaster_Create come here, in that order, as their tools arrive.
+    Spray_Create();
+    Cream_Create();
+    Dropper_Create();
+    // Toothpaste_Create and Nailcutter_Create come here, in that order, with their tools.
+    Injection_Create();
+    // Shake_Create, Xray_Create and PlasterMenu_Create come here, in that order.
+    Music_Create();
+    // Plaster_Create comes here with the plaster belt.
     InjuryBoard_Create();
 
     for (size_t i = 0; i < Complete_Particle.size(); ++i) {
@@ -198,6 +203,7 @@ bool PlayArea_1::init() {
     GoogleAnalytics::addTo(this, "Playarea_1");
     ScaleMyView_Init();
     scheduleScaleMyView();
+    Name_Nodes();
     return true;
 }
 
@@ -456,10 +462,6 @@ void PlayArea_1::PanitView(engine::Ref*) {
     // The paint view arrives with its own screen: the beep pauses here and the view is pushed
     // then, since only the paint view resumes the beep. Until then the room stays, beeping.
     engine::log("PLAYAREA: the paint view is not built yet");
-}
-
-void PlayArea_1::Toy_Close(engine::Ref*) {
-    // The toy strip's behaviour comes with the toys; the button stays disabled until then.
 }
 
 void PlayArea_1::xtDoubleTapGesture(engine::Point) {}

@@ -64,9 +64,19 @@ public:
     void HomeAction(engine::Ref* sender);            // to the home screen
     void SkipAction(engine::Ref* sender = nullptr);  // the help ends; treatment begins
     void PanitView(engine::Ref* sender = nullptr);   // the paint view over the room
-    void Toy_Close(engine::Ref* sender);             // the toy strip's close button
+    void Toy_Close(engine::Ref* sender = nullptr);   // the toy strip's close button
     void Frog_Eyebrow_Blink();                       // every 3 s, from the frog's build on
     void xtDoubleTapGesture(engine::Point position) override;  // nothing
+    // Every member node carries its member's name, arrays' with their index ("Pimple[3]"),
+    // so a script or a test can find it wherever the room's random draws have put it.
+    void Name_Nodes();
+    // A member made again later hands its name on: the node it held is no longer the member.
+    template <class T>
+    static void Rename_Member(T*& member, T* node, const char* name) {
+        if (member) member->setName({});
+        member = node;
+        if (node) node->setName(name);
+    }
 
     // Window factors of the design space (768 x 1024), read from the window every time.
     static float fitX();                            // window width / 768
@@ -113,7 +123,7 @@ public:
     std::array<ORPParticle*, 6> Complete_Particle{};
     int32_t Zoom_Open = 0;
     bool Tool_In_Use = false;
-    // The toy strip: built with the room, its behaviour comes with the toys.
+    // The toy strip: built with the room; its behaviour is in the music and toys section.
     float Toy_Page_Width = 0;
     float Toy_Panel_Width = 0;
     ORPLayer* Toy_Panel = nullptr;
@@ -128,8 +138,10 @@ public:
     int32_t Toy_Page_Index = 0;
     int32_t Toy_Moved_Right = 0;
     int32_t Toy_Moved_Left = 0;
-    int32_t Toy_Flag = 0;     // 10 while the toy strip is open
-    int32_t Toy_Touch_X = 0;  // the touch-down's x, whole points
+    int32_t Toy_Flag = 0;        // 10 while the toy strip is open
+    int32_t Toy_Touch_X = 0;     // the touch-down's x, whole points
+    int32_t Toy_Tap = 0;         // 1 from a touch-down until a drag or a selection
+    float Toy_Drag_Delta = 0;    // Toy_Touch_X minus the finger's x: positive dragged left
 
     // ---- patient ----
     void Character_Create();    // every part image, the blink, the four panel pages
@@ -312,10 +324,6 @@ public:
     unsigned int Tool_Sound_Id = 0;
     unsigned int Tool_Voice_Id = 0;
     // Flags of the tools still to come; the dispatch's branches are keyed by them already.
-    int32_t Injection_Flag = 0;
-    int32_t Dropper_Flag = 0;
-    int32_t Cream_Flag = 0;
-    int32_t Spray_Flag = 0;
     int32_t Toothpaste_Flag = 0;
     int32_t Nailcutter_Flag = 0;
     int32_t Xray_Flag = 0;
@@ -409,4 +417,106 @@ public:
     ORPImage* Belt_Design = nullptr;
     ORPImage* Plaster_Belt = nullptr;
     ORPImage* Plaster_Board_Bg = nullptr;
+
+    // ---- injection ----
+    void Injection_Create();
+    void Injection_Action(engine::Ref* sender = nullptr);  // page 3's syringe is taken
+    void Injection_Hide();                                 // the syringe put away
+    void Injection_MenuHide(float dt = 0);                 // icon, gear and panel back
+    // The dispatch's branches for this tool.
+    void Injection_Drag();                            // moved, flag 1: to the arm's mark
+    void Injection_Ready_Push();                      // began in the push area, flag 2
+    void Injection_Push(const engine::Touch* touch);  // moved, flag 3: left and down count
+    void Injection_Release();                         // ended, flag 1: put away
+
+    int32_t Injection_Flag = 0;  // 0 idle, 1 dragging, 2 placed, 3 pushing, 4 pushed in
+    bool Injection_Done = false;
+    std::array<ORPImage*, 5> Injection_Part{};  // index 1 the liquid, 2 the plunger
+    ORPImage* Injection_Probe = nullptr;
+    ORPImage* Injection_Push_Area = nullptr;
+    ORPImage* Injection_Mark = nullptr;
+    ORPImage* Injection_Indication = nullptr;
+
+    // ---- eye dropper ----
+    void Dropper_Create();
+    void Dropper_Action(engine::Ref* sender = nullptr);  // page 2's dropper is taken
+    void Dropper_Sound();                                // one drop lands
+    void Dropper_Flag_Set(float dt = 0);                 // ready for the next squeeze
+    void Dropper_Hide(float dt = 0);                     // the third drop done: home
+    // The dispatch's branches for this tool.
+    void Dropper_Drag();     // moved, flag 1: to the shadow of an untreated eye
+    void Dropper_Squeeze();  // began on the dropper, flag 2, 4 or 6: one drop
+    void Dropper_Release();  // ended, flag 1: the icon home
+
+    int32_t Dropper_Flag = 0;  // 0 idle, 1 dragging, 2 to 7 squeezing
+    int32_t Eye_Drop_Left = 0;   // 0 untreated, 1 under treatment, 2 treated, 10 rewarded
+    int32_t Eye_Drop_Right = 0;  // the same for the right eye
+    bool Left_Eye_Done = false;  // the left eye was reached: the right one is next
+    ORPImage* Drop = nullptr;
+    ORPImage* Dropper_Use = nullptr;
+    ORPImage* Dropper_Probe = nullptr;
+    ORPImage* Dropper_Shadow = nullptr;
+
+    // ---- cream ----
+    void Cream_Create();
+    void Cream_Action(engine::Ref* sender = nullptr);  // page 2's tube is taken
+    void Cream_Animation(float dt = 0);                // the blob wipes the scar away
+    void Cream_Hide(float dt = 0);                     // the tube home; the fifth rewards
+    // The dispatch's branches for this tool.
+    void Cream_Drag();     // moved, flag 1: to a scar
+    void Cream_Squeeze();  // began on the tube, flag 2
+    void Cream_Release();  // ended, flag 1: the icon home
+
+    int32_t Cream_Flag = 0;  // 0 idle, 1 dragging, 2 on a scar, 3 squeezing, 4 done
+    ORPImage* Cream_Blob = nullptr;
+    ORPImage* Cream_Probe = nullptr;
+    ORPImage* Cream_Tube = nullptr;
+    int32_t Cream_Scar_Index = 0;              // the scar being creamed, 0 to 4
+    std::array<int32_t, 5> Scar_Creamed{};     // per scar 0 or 1; 10 once rewarded
+    int32_t Cream_Count = 0;                   // squeezes; 10 after the third's voice line
+
+    // ---- spray ----
+    void Spray_Create();
+    void Spray_Action(engine::Ref* sender = nullptr);  // page 1's spray is taken
+    // The dispatch's branches for this tool.
+    void Spray_Drag();     // moved, flag 1: spray, the spots under it shrink
+    void Spray_Release();  // ended, flag 1: the spray stops, the icon home
+
+    int32_t Spray_Flag = 0;  // 0 idle, 1 spraying
+    ORPParticle* Spray_Particle = nullptr;
+    ORPImage* Spray_Probe = nullptr;
+    std::array<int32_t, 10> Allergy_Sprayed{};  // per spot 0 or 1; 10 once rewarded
+    unsigned int Spray_Sound_Id = 0;
+    bool Spray_Sound_Ready = true;  // the next spray starts the looping sound
+
+    // ---- oxygen ----
+    void Oxygen_Machine_Create();
+    void Oxygen_Machine_Action();           // the mask touched: on the face for 8 s
+    void Oxygen_Animation_Stop(float dt = 0);  // the mask back on the machine
+
+    bool Oxygen_Done = false;
+    ORPImage* Oxygen_Machine = nullptr;
+    ORPImage* Oxygen_Mask = nullptr;
+    ORPImage* Oxygen_Mask_Use = nullptr;
+    ORPParticle* Oxygen_Particle = nullptr;
+
+    // ---- music and toys ----
+    void Music_Create();
+    void Music_Action(engine::Ref* sender = nullptr);  // the radio: a random show of 10 s
+    void Music_Animation_Stop(float dt = 0);           // the show ends, or is cut short
+    void Toy_Action(engine::Ref* sender = nullptr);    // the toy box: the strip comes in
+    void Toy_Select(engine::Node* thumbnail);          // its big toy beside the patient
+    void Toy_Touch_Enable(float dt = 0);               // touches back after the strip's arrival
+    void Enable_Toy(float dt = 0);                     // touches back after a toy's wobble
+    // The dispatch's branches for the strip.
+    void Toy_Touch_Down();  // began, strip open: a tap begins, a drag is armed
+    void Toy_Drag();        // moved, strip open: the strip follows the first direction
+    void Toy_Release();     // ended, strip open: snap to a page, or the tapped toy
+
+    int32_t Music_Choice = 0;  // 1 to 5, the show
+    std::array<ORPImage*, 5> Music_Bulb{};
+    ORPImage* Music_Bg = nullptr;
+    std::array<ORPImage*, 8> Music_Sparkle{};
+    std::array<ORPParticle*, 6> Music_Particle{};
+    unsigned int Music_Sound_Id = 0;
 };

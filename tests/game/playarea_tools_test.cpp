@@ -20,7 +20,7 @@
 #include "kit/ORPImage.h"
 #include "kit/PageScrollLayer.h"
 #include "playarea/PlayArea_1.h"
-#include "support/GameTest.h"
+#include "support/RoomTest.h"
 
 namespace {
 
@@ -71,36 +71,11 @@ bool started(const PlayArea_1& room, Tool tool) {
     return false;
 }
 
-class PlayAreaToolTest : public gametest::GameTest {
+class PlayAreaToolTest : public gametest::RoomTest {
 protected:
-    PlayArea_1* enterTreatment() {
-        PlayArea_1* room = runScreen<PlayArea_1>();
-        frames(60);
-        room->SkipAction();  // the help holds the thermometer's flag; treatment begins
-        frames(1);
-        return room;
-    }
-
-    // A touch at a window point (y up), one frame to deliver it.
-    void touchAt(engine::TouchPhase phase, engine::Point window) {
-        director().queueTouch(phase, 1, {window.x, kWindowHeight - window.y});
-        frames(1);
-    }
-    // A touch where a node is on the screen now.
-    void touchAt(engine::TouchPhase phase, const engine::Node* node) {
-        touchAt(phase, node->parent()->convertToWorldSpace(node->position()));
-    }
-
     static bool lipsShow(const PlayArea_1& room, const std::string& file) {
-        return room.Lips->texture() == engine::TextureCache::instance().textureForKey(file);
+        return showsPicture(room.Lips, file);
     }
-
-    bool logged(const std::string& line) const {
-        const std::vector<std::string> logs = traced("log");
-        return std::find(logs.begin(), logs.end(), line) != logs.end();
-    }
-
-    static constexpr float kWindowHeight = 480;
 };
 
 class PlayAreaToolGuardTest : public PlayAreaToolTest,

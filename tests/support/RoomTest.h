@@ -1,0 +1,61 @@
+#pragma once
+// Test fixture for the treatment room: the room entered and its help skipped, touches at
+// window points or where a node shows, and the room's log and sound lines.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Sprite.h"
+#include "playarea/PlayArea_1.h"
+#include "support/GameTest.h"
+
+namespace gametest {
+
+class RoomTest : public GameTest {
+protected:
+    static constexpr float kWindowHeight = 480;
+
+    // The room after its first second, the help skipped: treatment begins.
+    PlayArea_1* enterTreatment() {
+        PlayArea_1* room = runScreen<PlayArea_1>();
+        frames(60);
+        room->SkipAction();
+        frames(1);
+        return room;
+    }
+
+    // A touch at a window point (y up), one frame to deliver it.
+    void touchAt(engine::TouchPhase phase, engine::Point window, int id = 1) {
+        director().queueTouch(phase, id, {window.x, kWindowHeight - window.y});
+        frames(1);
+    }
+    // A touch where a node's anchor is on the screen now.
+    void touchAt(engine::TouchPhase phase, const engine::Node* node, int id = 1) {
+        touchAt(phase, node->parent()->convertToWorldSpace(node->position()), id);
+    }
+
+    // Whether a sprite shows the picture of that file now.
+    static bool showsPicture(const engine::Sprite* sprite, const std::string& file) {
+        return sprite->texture() == engine::TextureCache::instance().textureForKey(file);
+    }
+
+    bool logged(const std::string& line) const { return count(traced("log"), line) > 0; }
+    // How many effects named file were played ("effect play ID \"FILE\" loop=N").
+    int played(const std::string& file) const {
+        int n = 0;
+        for (const std::string& line : traced("effect"))
+            if (line.find("\"" + file + "\"") != std::string::npos && line.rfind("play ", 0) == 0)
+                ++n;
+        return n;
+    }
+
+private:
+    static int count(const std::vector<std::string>& lines, const std::string& line) {
+        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+    }
+};
+
+}  // namespace gametest
