@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <sstream>
 
 #include "NumberText.h"
@@ -48,8 +49,15 @@ std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
 
-// Each reader fills the command from the words after the verb, or says what is wrong.
-using Reader = std::string (*)(const std::vector<Word>& args, ScriptCommand& command);
+// What a verb's arguments are made of: plain words, and positions that take one word
+// (@NAME) or two (X Y), so a line's word count depends on how its positions are written.
+enum class Slot { Word, Position };
+
+// The words of one slot: one, or a position's two.
+using Argument = std::span<const Word>;
+
+// Each reader fills the command from the arguments after the verb, or says what is wrong.
+using Reader = std::string (*)(const std::vector<Argument>& args, ScriptCommand& command);
 
 std::string readNumber(std::string_view text, double& out) {
     const auto value = parseFiniteNumber(text);
@@ -70,57 +78,108 @@ std::string readSeconds(std::string_view text, int64_t& frames) {
     return {};
 }
 
-std::string readPoint(const Word& x, const Word& y, DesignPoint& point) {
-    if (std::string wrong = readNumber(x.text, point.x); !wrong.empty()) return wrong;
-    return readNumber(y.text, point.y);
+bool isSign(char c) {
+    return c == '+' || c == '-';
 }
 
-std::string readTouch(const std::vector<Word>& args, ScriptCommand& command) {
-    const auto id = parseWholeNumber(args[0].text);
+// "+12.5" or "-3": the sign is required, and only that one sign.
+bool readSignedOffset(std::string_view text, double& out) {
+    const std::string_view digits = text.substr(1);
+    if (digits.empty() || isSign(digits.front())) return false;
+    const auto value = parseFiniteNumber(digits);
+    if (!value) return false;
+    out = text.front() == '-' ? -*value : *value;
+    return true;
+}
+
+// Where DY's sign is in "+DX+DY": the first sign after DX's that is not an exponent's.
+size_t offsetSplit(std::string_view offset) {
+    for (size_t i = 1; i < offset.size(); ++i) {
+        const char before = offset[i - 1];
+        if (isSign(offset[i]) && before != 'e' && before != 'E') return i;
+    }
+    return std::string_view::npos;
+}
+
+// "@NAME" or "@NAME+DX+DY"; the name runs to the first sign.
+std::string readNodeWord(std::string_view text, ScriptPosition& position) {
+    const std::string wrong = quoted(text) + " is not @NAME or @NAME+DX+DY";
+    const std::string_view body = text.substr(1);
+    const size_t sign = body.find_first_of("+-");
+    position.node = std::string(body.substr(0, sign));
+    position.point = {};
+    if (position.node.empty()) return wrong;
+    if (sign == std::string_view::npos) return {};
+    const std::string_view offset = body.substr(sign);
+    const size_t split = offsetSplit(offset);
+    if (split == std::string_view::npos ||
+        !readSignedOffset(offset.substr(0, split), position.point.x) ||
+        !readSignedOffset(offset.substr(split), position.point.y)) {
+        return wrong;
+    }
+    return {};
+}
+
+bool namesNode(const Word& word) {
+    return word.text.starts_with('@');
+}
+
+std::string readPosition(Argument arg, ScriptPosition& position) {
+    if (arg.size() == 1) return readNodeWord(arg[0].text, position);
+    position.node.clear();
+    if (std::string wrong = readNumber(arg[0].text, position.point.x); !wrong.empty()) {
+        return wrong;
+    }
+    return readNumber(arg[1].text, position.point.y);
+}
+
+std::string readTouch(const std::vector<Argument>& args, ScriptCommand& command) {
+    const std::string_view idText = args[0][0].text;
+    const auto id = parseWholeNumber(idText);
     if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max()) {
-        return "touch id " + quoted(args[0].text) + " is not a whole number";
+        return "touch id " + quoted(idText) + " is not a whole number";
     }
     command.touchId = static_cast<int>(*id);
-    return readPoint(args[1], args[2], command.from);
+    return readPosition(args[1], command.from);
 }
 
-std::string readWait(const std::vector<Word>& args, ScriptCommand& command) {
-    return readSeconds(args[0].text, command.frames);
+std::string readWait(const std::vector<Argument>& args, ScriptCommand& command) {
+    return readSeconds(args[0][0].text, command.frames);
 }
 
-std::string readFrames(const std::vector<Word>& args, ScriptCommand& command) {
-    const auto frames = parseWholeNumber(args[0].text);
+std::string readFrames(const std::vector<Argument>& args, ScriptCommand& command) {
+    const std::string_view text = args[0][0].text;
+    const auto frames = parseWholeNumber(text);
     if (!frames || *frames < 0 || *frames > kMaxScriptFrames) {
-        return quoted(args[0].text) + " is not a whole number from 0 to " +
+        return quoted(text) + " is not a whole number from 0 to " +
                std::to_string(kMaxScriptFrames);
     }
     command.frames = *frames;
     return {};
 }
 
-std::string readTap(const std::vector<Word>& args, ScriptCommand& command) {
-    return readPoint(args[0], args[1], command.from);
+std::string readTap(const std::vector<Argument>& args, ScriptCommand& command) {
+    return readPosition(args[0], command.from);
 }
 
-std::string readDrag(const std::vector<Word>& args, ScriptCommand& command) {
-    if (std::string wrong = readPoint(args[0], args[1], command.from); !wrong.empty()) {
-        return wrong;
-    }
-    if (std::string wrong = readPoint(args[2], args[3], command.to); !wrong.empty()) return wrong;
-    if (std::string wrong = readSeconds(args[4].text, command.frames); !wrong.empty()) {
+std::string readDrag(const std::vector<Argument>& args, ScriptCommand& command) {
+    if (std::string wrong = readPosition(args[0], command.from); !wrong.empty()) return wrong;
+    if (std::string wrong = readPosition(args[1], command.to); !wrong.empty()) return wrong;
+    if (std::string wrong = readSeconds(args[2][0].text, command.frames); !wrong.empty()) {
         return wrong;
     }
     command.frames = std::max<int64_t>(command.frames, 1);  // the end point is always reached
     return {};
 }
 
-std::string readKey(const std::vector<Word>& args, ScriptCommand&) {
-    if (args[0].text != "back") return "unknown key " + quoted(args[0].text) + " (only back)";
+std::string readKey(const std::vector<Argument>& args, ScriptCommand&) {
+    const std::string_view key = args[0][0].text;
+    if (key != "back") return "unknown key " + quoted(key) + " (only back)";
     return {};
 }
 
-std::string readSnapshot(const std::vector<Word>& args, ScriptCommand& command) {
-    const std::string_view file = args[0].text;
+std::string readSnapshot(const std::vector<Argument>& args, ScriptCommand& command) {
+    const std::string_view file = args[0][0].text;
     if (file.size() <= 4 || !file.ends_with(".png")) {
         return quoted(file) + " is not a .png file name";
     }
@@ -128,38 +187,44 @@ std::string readSnapshot(const std::vector<Word>& args, ScriptCommand& command) 
     return {};
 }
 
-std::string readJavaName(const std::vector<Word>& args, ScriptCommand& command) {
-    command.name = std::string(args[0].text);
+std::string readJavaName(const std::vector<Argument>& args, ScriptCommand& command) {
+    command.name = std::string(args[0][0].text);
     return {};
 }
 
-std::string readNothing(const std::vector<Word>&, ScriptCommand&) {
+std::string readNothing(const std::vector<Argument>&, ScriptCommand&) {
     return {};
 }
+
+constexpr Slot kOneWord[] = {Slot::Word};
+constexpr Slot kTouchSlots[] = {Slot::Word, Slot::Position};
+constexpr Slot kOnePosition[] = {Slot::Position};
+constexpr Slot kDragSlots[] = {Slot::Position, Slot::Position, Slot::Word};
 
 struct VerbSpec {
     std::string_view word;
     ScriptVerb verb;
-    std::string_view usage;  // the arguments, for messages
-    size_t arguments;        // exactly this many, except java's rest of line
+    std::string_view usage;       // the arguments, for messages
+    std::span<const Slot> slots;  // exactly these, except java's rest of line
     Reader read;
 };
 
 constexpr VerbSpec kVerbs[] = {
-    {"wait", ScriptVerb::Wait, "S", 1, readWait},
-    {"frames", ScriptVerb::Frames, "N", 1, readFrames},
-    {"down", ScriptVerb::Down, "ID X Y", 3, readTouch},
-    {"move", ScriptVerb::Move, "ID X Y", 3, readTouch},
-    {"up", ScriptVerb::Up, "ID X Y", 3, readTouch},
-    {"tap", ScriptVerb::Tap, "X Y", 2, readTap},
-    {"drag", ScriptVerb::Drag, "X1 Y1 X2 Y2 S", 5, readDrag},
-    {"key", ScriptVerb::KeyBack, "back", 1, readKey},
-    {"background", ScriptVerb::Background, "", 0, readNothing},
-    {"foreground", ScriptVerb::Foreground, "", 0, readNothing},
-    {"java", ScriptVerb::Java, "NAME [ARG]", 1, readJavaName},
-    {"snapshot", ScriptVerb::Snapshot, "FILE.png", 1, readSnapshot},
-    {"state", ScriptVerb::State, "", 0, readNothing},
-    {"quit", ScriptVerb::Quit, "", 0, readNothing},
+    {"wait", ScriptVerb::Wait, "S", kOneWord, readWait},
+    {"frames", ScriptVerb::Frames, "N", kOneWord, readFrames},
+    {"down", ScriptVerb::Down, "ID X Y", kTouchSlots, readTouch},
+    {"move", ScriptVerb::Move, "ID X Y", kTouchSlots, readTouch},
+    {"up", ScriptVerb::Up, "ID X Y", kTouchSlots, readTouch},
+    {"tap", ScriptVerb::Tap, "X Y", kOnePosition, readTap},
+    {"drag", ScriptVerb::Drag, "X1 Y1 X2 Y2 S", kDragSlots, readDrag},
+    {"key", ScriptVerb::KeyBack, "back", kOneWord, readKey},
+    {"background", ScriptVerb::Background, "", {}, readNothing},
+    {"foreground", ScriptVerb::Foreground, "", {}, readNothing},
+    {"java", ScriptVerb::Java, "NAME [ARG]", kOneWord, readJavaName},
+    {"snapshot", ScriptVerb::Snapshot, "FILE.png", kOneWord, readSnapshot},
+    {"state", ScriptVerb::State, "", {}, readNothing},
+    {"nodes", ScriptVerb::Nodes, "", {}, readNothing},
+    {"quit", ScriptVerb::Quit, "", {}, readNothing},
 };
 
 std::string usageOf(const VerbSpec& spec) {
@@ -168,24 +233,41 @@ std::string usageOf(const VerbSpec& spec) {
     return usage;
 }
 
+// Splits the words after the verb into the verb's slots; returns "missing argument" or
+// "extra argument" when they do not fit, else an empty string.
+std::string groupArguments(std::span<const Word> words, const VerbSpec& spec,
+                           std::vector<Argument>& args) {
+    size_t next = 0;
+    for (const Slot slot : spec.slots) {
+        // A position is one word when it names a node, else X and Y.
+        const bool pair =
+            slot == Slot::Position && (next == words.size() || !namesNode(words[next]));
+        const size_t size = pair ? 2 : 1;
+        if (next + size > words.size()) return "missing argument";
+        args.push_back(words.subspan(next, size));
+        next += size;
+    }
+    const bool takesRest = spec.verb == ScriptVerb::Java;
+    if (next < words.size() && !takesRest) return "extra argument";
+    return {};
+}
+
 // One line into a command; returns what is wrong with it, or an empty string.
 std::string readLine(std::string_view line, const std::vector<Word>& words,
                      ScriptCommand& command) {
     const auto* spec = std::find_if(std::begin(kVerbs), std::end(kVerbs),
                                     [&](const VerbSpec& v) { return v.word == words[0].text; });
     if (spec == std::end(kVerbs)) return "unknown command " + quoted(words[0].text);
-    const std::vector<Word> args(words.begin() + 1, words.end());
-    const bool takesRest = spec->verb == ScriptVerb::Java;
-    const bool countOk = takesRest ? !args.empty() : args.size() == spec->arguments;
-    if (!countOk) {
-        const char* what = args.size() < spec->arguments ? "missing argument" : "extra argument";
-        return std::string(what) + ": expected \"" + usageOf(*spec) + "\"";
+    std::vector<Argument> args;
+    if (std::string wrong = groupArguments(std::span(words).subspan(1), *spec, args);
+        !wrong.empty()) {
+        return wrong + ": expected \"" + usageOf(*spec) + "\"";
     }
     command.verb = spec->verb;
     if (std::string wrong = spec->read(args, command); !wrong.empty()) {
         return std::string(spec->word) + ": " + wrong;
     }
-    if (takesRest) command.argument = restOfLine(line, words, 2);
+    if (spec->verb == ScriptVerb::Java) command.argument = restOfLine(line, words, 2);
     return {};
 }
 

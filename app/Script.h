@@ -6,15 +6,20 @@
 //
 //   wait S                 run frames until S seconds have passed (S·60 rounded)
 //   frames N               run N frames
-//   down|move|up ID X Y    one event for touch ID, dispatched in one frame
-//   tap X Y                touch 1 goes down, 2 frames, up, 1 frame
-//   drag X1 Y1 X2 Y2 S     touch 1 down, 3 still frames, a move per frame for S s, up
+//   down|move|up ID P      one event for touch ID, dispatched in one frame
+//   tap P                  touch 1 goes down, 2 frames, up, 1 frame
+//   drag P1 P2 S           touch 1 down, 3 still frames, a move per frame for S s, up
 //   key back               the platform back key, one frame
 //   background|foreground  the application leaves for the background / comes back
 //   java NAME [ARG]        call a native entry point; ARG is the rest of the line
 //   snapshot FILE.png      write the current frame
 //   state                  trace the scene stack and the game's state
+//   nodes                  trace "NAME X Y visible=0|1" for every named node, in search order
 //   quit                   stop here
+//
+// A position P is two words "X Y", or one word "@NAME" or "@NAME+DX+DY" (both signs
+// written): the centre of the running scene's first node named NAME (see NodeLookup.h)
+// plus the offset, looked up when the line runs. A name ends at its first '+' or '-'.
 
 #include <cstdint>
 #include <filesystem>
@@ -22,6 +27,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "DesignUnits.h"
 
 inline constexpr int kFramesPerSecond = 60;
 // A day of frames: longer waits are typos, and bounding them keeps S·60 a safe integer.
@@ -41,12 +48,14 @@ enum class ScriptVerb {
     Java,
     Snapshot,
     State,
+    Nodes,
     Quit,
 };
 
-struct DesignPoint {
-    double x = 0;
-    double y = 0;
+// Where a touch goes: a design point, or a node's centre found when the line runs.
+struct ScriptPosition {
+    std::string node;   // empty: point is the position itself
+    DesignPoint point;  // the position, or the offset from the node's centre
 };
 
 struct ScriptCommand {
@@ -54,8 +63,8 @@ struct ScriptCommand {
     int line = 0;
     int64_t frames = 0;    // wait and frames; for drag, the frames that move
     int touchId = 0;       // down, move, up
-    DesignPoint from;      // down, move, up, tap; drag's start
-    DesignPoint to;        // drag's end
+    ScriptPosition from;   // down, move, up, tap; drag's start
+    ScriptPosition to;     // drag's end
     std::string name;      // java NAME; snapshot FILE
     std::string argument;  // java ARG
 };

@@ -1,5 +1,8 @@
 #include "ScriptPlayer.h"
 
+#include <optional>
+
+#include "NodeLookup.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
@@ -11,8 +14,6 @@
 namespace {
 
 constexpr double kFrameSeconds = 1.0 / kFramesPerSecond;
-constexpr double kDesignWidth = 768, kDesignHeight = 1024;
-constexpr double kWindowWidth = 320, kWindowHeight = 480;
 constexpr int kScriptTouchId = 1;    // the finger tap and drag use
 constexpr int kTapHeldFrames = 2;    // frames between a tap's down and its up
 constexpr int kDragStillFrames = 3;  // frames a drag holds still before it moves
@@ -22,13 +23,27 @@ std::string sceneName(const engine::Scene* scene) {
     return scene->name().empty() ? "Scene" : scene->name();  // as the director traces it
 }
 
-}  // namespace
-
-engine::Point designToView(DesignPoint point) {
-    const double x = point.x * kWindowWidth / kDesignWidth;
-    const double y = point.y * kWindowHeight / kDesignHeight;
-    return {static_cast<float>(x), static_cast<float>(kWindowHeight - y)};
+// The scene a touch queued now reaches: the top of the stack, which the next frame makes
+// the running one if a change is pending (the first scene of all, or one the last line
+// pushed), so a node is looked up where its touch will land.
+const engine::Scene* runningSceneForInput() {
+    const std::vector<engine::Scene*> stack = engine::Director::instance().sceneStack();
+    return stack.empty() ? nullptr : stack.back();
 }
+
+// The design point of a position, its node looked up in the scene running now.
+std::optional<DesignPoint> locate(const ScriptPosition& position) {
+    if (position.node.empty()) return position.point;
+    const auto found = findNamedNode(runningSceneForInput(), position.node);
+    if (!found) return std::nullopt;
+    return DesignPoint{found->centre.x + position.point.x, found->centre.y + position.point.y};
+}
+
+std::string noNodeNamed(const std::string& name) {
+    return "no node named \"" + name + "\" in the running scene";
+}
+
+}  // namespace
 
 PlayResult ScriptPlayer::play(const Script& script) {
     PlayResult result;
@@ -76,17 +91,16 @@ void ScriptPlayer::touch(engine::TouchPhase phase, int id, DesignPoint at) {
 
 // Down, kDragStillFrames frames, then `frames` frames each dispatching one move along the
 // line (the last one on the end point), then up at the end point and one frame.
-void ScriptPlayer::drag(const ScriptCommand& command) {
-    touch(engine::TouchPhase::Began, kScriptTouchId, command.from);
+void ScriptPlayer::drag(DesignPoint from, DesignPoint to, int64_t frames) {
+    touch(engine::TouchPhase::Began, kScriptTouchId, from);
     runFrames(kDragStillFrames);
-    for (int64_t i = 1; i <= command.frames; ++i) {
-        const double t = static_cast<double>(i) / static_cast<double>(command.frames);
-        const DesignPoint at{command.from.x + (command.to.x - command.from.x) * t,
-                             command.from.y + (command.to.y - command.from.y) * t};
+    for (int64_t i = 1; i <= frames; ++i) {
+        const double t = static_cast<double>(i) / static_cast<double>(frames);
+        const DesignPoint at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
         touch(engine::TouchPhase::Moved, kScriptTouchId, at);
         runFrames(1);
     }
-    touch(engine::TouchPhase::Ended, kScriptTouchId, command.to);
+    touch(engine::TouchPhase::Ended, kScriptTouchId, to);
     runFrames(1);
 }
 
@@ -117,12 +131,20 @@ void ScriptPlayer::writeState() const {
     engine::trace("state", text);
 }
 
-void ScriptPlayer::touchEvent(const ScriptCommand& command) {
+void ScriptPlayer::writeNodes() const {
+    for (const NamedNode& named : namedNodes(runningSceneForInput())) {
+        engine::trace("node",
+                      engine::formatText("%s %.1f %.1f visible=%d", named.node->name().c_str(),
+                                         named.centre.x, named.centre.y, named.visible ? 1 : 0));
+    }
+}
+
+void ScriptPlayer::touchEvent(ScriptVerb verb, int id, DesignPoint at) {
     using engine::TouchPhase;
-    const TouchPhase phase = command.verb == ScriptVerb::Down   ? TouchPhase::Began
-                             : command.verb == ScriptVerb::Move ? TouchPhase::Moved
-                                                                : TouchPhase::Ended;
-    touch(phase, command.touchId, command.from);
+    const TouchPhase phase = verb == ScriptVerb::Down   ? TouchPhase::Began
+                             : verb == ScriptVerb::Move ? TouchPhase::Moved
+                                                        : TouchPhase::Ended;
+    touch(phase, id, at);
     runFrames(1);
 }
 
@@ -156,6 +178,28 @@ bool ScriptPlayer::callHost(const ScriptCommand& command, std::string& error) {
     return false;
 }
 
+// Both ends of a drag are looked up before it starts, so it moves along one line.
+bool ScriptPlayer::touchCommand(const ScriptCommand& command, std::string& error) {
+    const std::optional<DesignPoint> from = locate(command.from);
+    if (!from) {
+        error = noNodeNamed(command.from.node);
+        return false;
+    }
+    if (command.verb == ScriptVerb::Drag) {
+        const std::optional<DesignPoint> to = locate(command.to);
+        if (!to) {
+            error = noNodeNamed(command.to.node);
+            return false;
+        }
+        drag(*from, *to, command.frames);
+    } else if (command.verb == ScriptVerb::Tap) {
+        tap(*from);
+    } else {
+        touchEvent(command.verb, command.touchId, *from);
+    }
+    return true;
+}
+
 bool ScriptPlayer::run(const ScriptCommand& command, std::string& error) {
     switch (command.verb) {
         case ScriptVerb::Wait:
@@ -165,14 +209,9 @@ bool ScriptPlayer::run(const ScriptCommand& command, std::string& error) {
         case ScriptVerb::Down:
         case ScriptVerb::Move:
         case ScriptVerb::Up:
-            touchEvent(command);
-            return true;
         case ScriptVerb::Tap:
-            tap(command.from);
-            return true;
         case ScriptVerb::Drag:
-            drag(command);
-            return true;
+            return touchCommand(command, error);
         case ScriptVerb::KeyBack:
             engine::Director::instance().queueBackKey();
             runFrames(1);
@@ -187,6 +226,9 @@ bool ScriptPlayer::run(const ScriptCommand& command, std::string& error) {
             return true;
         case ScriptVerb::State:
             writeState();
+            return true;
+        case ScriptVerb::Nodes:
+            writeNodes();
             return true;
         case ScriptVerb::Quit:
             return true;

@@ -1,12 +1,14 @@
 #pragma once
 // Plays a parsed script against the director, one frame of 1/60 s at a time, and turns
 // design units into the view points the platform would report. Touch events are queued
-// and dispatched by the next frame, as a finger would be.
+// and dispatched by the next frame, as a finger would be. A position that names a node
+// is looked up in the scene running when its line starts.
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "DesignUnits.h"
 #include "HeadlessHooks.h"
 #include "Script.h"
 #include "engine/base/Geometry.h"
@@ -25,9 +27,6 @@ struct PlayResult {
     bool snapshotFailed = false;  // a snapshot hook reported failure; the run went on
 };
 
-// Design units (768 x 1024, y up) to window view points (320 x 480, y down).
-engine::Point designToView(DesignPoint point);
-
 class ScriptPlayer {
 public:
     // One frame of the front end; false when the run must stop (the window was closed).
@@ -42,13 +41,16 @@ public:
 private:
     void runFrames(int64_t count);
     void touch(engine::TouchPhase phase, int id, DesignPoint at);
-    void touchEvent(const ScriptCommand& command);
+    void touchEvent(ScriptVerb verb, int id, DesignPoint at);
     void tap(DesignPoint at);
-    void drag(const ScriptCommand& command);
+    void drag(DesignPoint from, DesignPoint to, int64_t frames);
+    // Down, move, up, tap and drag; false when a position names no node of the scene.
+    bool touchCommand(const ScriptCommand& command, std::string& error);
     bool changeLifecycle(ScriptVerb verb, std::string& error);
     bool callHost(const ScriptCommand& command, std::string& error);
     void snapshot(const std::string& path);
     void writeState() const;
+    void writeNodes() const;
     // Carries out one command; false when it cannot (error says why).
     bool run(const ScriptCommand& command, std::string& error);
 

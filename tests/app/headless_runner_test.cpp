@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -43,7 +45,8 @@ struct Recording {
     std::vector<std::string> lifecycle;
     uint32_t firstRandom = 0;
     int launches = 0;
-    bool backEndsTheDirector = false;  // else the back key pushes a scene named Top
+    bool backEndsTheDirector = false;                // else the back key pushes a scene named Top
+    std::function<void(engine::Scene&)> dressScene;  // adds a test's nodes to Main
 };
 Recording recording;
 
@@ -95,6 +98,7 @@ public:
         engine::Scene* scene = engine::Scene::create();
         scene->setName("Main");
         scene->addChild(engine::makeAutoreleased<RecordingLayer>());
+        if (recording.dressScene) recording.dressScene(*scene);
         Director::instance().runWithScene(scene);
         return true;
     }
@@ -270,6 +274,86 @@ TEST_F(HeadlessRunner, AnUnknownEntryPointStopsTheRunWithTwoNamingItsLine) {
     EXPECT_EQ(code, 2);
     EXPECT_NE(message.find("script " + options_.scriptPath +
                            ":3: java: no native entry point named \"noSuchThing\""),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(recording.touches.size(), 2u) << "the lines before it ran, the ones after not";
+}
+
+engine::Node* addNode(engine::Node& parent, const char* name, engine::Rect frame) {
+    engine::Node* node = engine::Node::create();
+    node->setName(name);
+    node->setPosition(frame.origin);  // the anchor is the lower-left corner
+    node->setContentSize(frame.size);
+    parent.addChild(node);
+    return node;
+}
+
+// World centres in points, design units in the comments (x 2.4, y 32/15).
+void addNamedNodes(engine::Scene& scene) {
+    addNode(scene, "Radio_Icon", {80, 105, 40, 30});                       // (100, 120): 240, 256
+    engine::Node* twinOnTop = addNode(scene, "Twin", {250, 290, 20, 20});  // 624, 640
+    scene.reorderChild(twinOnTop, 1);  // drawn after Frame, though added before it
+    engine::Node* frame = addNode(scene, "Frame", {90, 160, 60, 35});
+    frame->setScale(2);  // spans (90, 160) to (210, 230): 360, 416
+    engine::Node* cut = addNode(*frame, "Cut_Injury[1]", {20, 30, 10, 20});
+    cut->setRotation(90);  // about its corner: (30, 25) in Frame, (150, 210): 360, 448
+    addNode(*frame, "Twin", {0, 0, 20, 20});  // (110, 180): 264, 384
+    engine::Node* hidden = addNode(scene, "Hidden_Panel", {0, 0, 0, 0});
+    hidden->setVisible(false);
+    addNode(*hidden, "Toy_Thumb[8]", {200, 405, 30, 30});  // (215, 420): 516, 896
+}
+
+TEST_F(HeadlessRunner, PositionsNamingNodesGoToTheirCentresInDrawingOrder) {
+    recording.dressScene = addNamedNodes;
+    ASSERT_EQ(run("tap @Cut_Injury[1]\n"
+                  "down 2 @Twin+24-32\n"
+                  "up 2 @Radio_Icon+0+0\n"
+                  "drag @Toy_Thumb[8] @Twin-24+0 0\n"),
+              0);
+    const engine::Point expected[] = {
+        {150, 270},  // tap: the rotated child of the scaled Frame
+        {150, 270},  // and up
+        {120, 315},  // down: the first Twin in drawing order, moved by the offset
+        {100, 360},  // up: Radio_Icon
+        {215, 60},   // drag: a node under a hidden parent is found all the same
+        {100, 300},  // one move onto the first Twin, moved
+        {100, 300},  // and up
+    };
+    ASSERT_EQ(recording.touches.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_NEAR(recording.touches[i].view.x, expected[i].x, 1e-3) << "touch " << i;
+        EXPECT_NEAR(recording.touches[i].view.y, expected[i].y, 1e-3) << "touch " << i;
+    }
+}
+
+TEST_F(HeadlessRunner, NodesListsEveryNamedNodeWithItsCentreAndVisibility) {
+    recording.dressScene = addNamedNodes;
+    ASSERT_EQ(run("nodes\n"), 0);
+    std::vector<std::string> lines;
+    for (const std::string& line : traceOf("node"))
+        lines.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "node Main 384.0 512.0 visible=1",  // the scene, the whole window
+                         "node Radio_Icon 240.0 256.0 visible=1",
+                         "node Frame 360.0 416.0 visible=1",
+                         "node Cut_Injury[1] 360.0 448.0 visible=1",
+                         "node Twin 264.0 384.0 visible=1",
+                         "node Hidden_Panel 0.0 0.0 visible=0",
+                         "node Toy_Thumb[8] 516.0 896.0 visible=0",
+                         "node Twin 624.0 640.0 visible=1",
+                     }));
+}
+
+// The name is looked up in the scene its touch will reach: once the back key has pushed
+// the empty scene Top, Radio_Icon is gone, though Top only runs from the next frame.
+TEST_F(HeadlessRunner, ANameNotInTheRunningSceneStopsTheRunWithTwoNamingItsLine) {
+    recording.dressScene = addNamedNodes;
+    testing::internal::CaptureStderr();
+    const int code = run("tap @Radio_Icon\nkey back\ntap @Radio_Icon+1+1\ntap 1 1\n");
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(message.find("script " + options_.scriptPath +
+                           ":3: no node named \"Radio_Icon\" in the running scene"),
               std::string::npos)
         << message;
     EXPECT_EQ(recording.touches.size(), 2u) << "the lines before it ran, the ones after not";

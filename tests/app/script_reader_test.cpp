@@ -34,10 +34,11 @@ TEST(ScriptReader, ReadsEveryCommandWithItsLineNumber) {
         "java onEvent\n"
         "snapshot out/shot.png\n"
         "state\n"
+        "nodes\n"
         "quit",
         "t.script");
     ASSERT_TRUE(script.ok()) << script.error;
-    ASSERT_EQ(script.commands.size(), 14u);
+    ASSERT_EQ(script.commands.size(), 15u);
     const auto& c = script.commands;
     EXPECT_EQ(c[0].verb, ScriptVerb::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -46,16 +47,16 @@ TEST(ScriptReader, ReadsEveryCommandWithItsLineNumber) {
     EXPECT_EQ(c[1].frames, 3);
     EXPECT_EQ(c[2].verb, ScriptVerb::Down);
     EXPECT_EQ(c[2].touchId, 2);
-    EXPECT_EQ(c[2].from.x, 100);
-    EXPECT_EQ(c[2].from.y, 200);
+    EXPECT_EQ(c[2].from.point.x, 100);
+    EXPECT_EQ(c[2].from.point.y, 200);
     EXPECT_EQ(c[3].verb, ScriptVerb::Move);
-    EXPECT_EQ(c[3].from.x, -10.5);
-    EXPECT_EQ(c[3].from.y, 1000);
+    EXPECT_EQ(c[3].from.point.x, -10.5);
+    EXPECT_EQ(c[3].from.point.y, 1000);
     EXPECT_EQ(c[4].verb, ScriptVerb::Up);
     EXPECT_EQ(c[5].verb, ScriptVerb::Tap);
     EXPECT_EQ(c[6].verb, ScriptVerb::Drag);
-    EXPECT_EQ(c[6].to.x, 768);
-    EXPECT_EQ(c[6].to.y, 1024);
+    EXPECT_EQ(c[6].to.point.x, 768);
+    EXPECT_EQ(c[6].to.point.y, 1024);
     EXPECT_EQ(c[6].frames, 15);
     EXPECT_EQ(c[7].verb, ScriptVerb::KeyBack);
     EXPECT_EQ(c[8].verb, ScriptVerb::Background);
@@ -66,8 +67,9 @@ TEST(ScriptReader, ReadsEveryCommandWithItsLineNumber) {
     EXPECT_EQ(c[11].verb, ScriptVerb::Snapshot);
     EXPECT_EQ(c[11].name, "out/shot.png");
     EXPECT_EQ(c[12].verb, ScriptVerb::State);
-    EXPECT_EQ(c[13].verb, ScriptVerb::Quit);
-    EXPECT_EQ(c[13].line, 16);
+    EXPECT_EQ(c[13].verb, ScriptVerb::Nodes);
+    EXPECT_EQ(c[14].verb, ScriptVerb::Quit);
+    EXPECT_EQ(c[14].line, 17);
 }
 
 TEST(ScriptReader, SecondsRoundToTheNearestFrame) {
@@ -85,6 +87,47 @@ TEST(ScriptReader, JavaTakesTheRestOfTheLineAsItsArgument) {
     EXPECT_EQ(command.name, "onMessage");
     EXPECT_EQ(command.argument, "hello   there");
     EXPECT_EQ(only("java onCode a#b").argument, "a#b") << "# inside a word is no comment";
+}
+
+struct PositionLine {
+    std::string line;
+    ScriptPosition from;
+    ScriptPosition to;  // drag's end; else unused
+    friend void PrintTo(const PositionLine& c, std::ostream* out) { *out << c.line; }
+};
+
+class ScriptPositions : public testing::TestWithParam<PositionLine> {};
+
+void expectPosition(const ScriptPosition& read, const ScriptPosition& expected) {
+    EXPECT_EQ(read.node, expected.node);
+    EXPECT_EQ(read.point.x, expected.point.x);
+    EXPECT_EQ(read.point.y, expected.point.y);
+}
+
+// A position is "X Y" or one @NAME word, so the words of a line vary with how it is written.
+TEST_P(ScriptPositions, ReadAsPointsOrNodeNamesWithOffsets) {
+    const ScriptCommand command = only(GetParam().line);
+    expectPosition(command.from, GetParam().from);
+    if (command.verb == ScriptVerb::Drag) expectPosition(command.to, GetParam().to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptReader, ScriptPositions,
+    testing::Values(PositionLine{"tap @Radio_Icon", {"Radio_Icon", {0, 0}}, {}},
+                    PositionLine{"tap @Cut_Injury[1]+70-10", {"Cut_Injury[1]", {70, -10}}, {}},
+                    PositionLine{"tap @Toy_Thumb[8]  # a comment", {"Toy_Thumb[8]", {0, 0}}, {}},
+                    PositionLine{"down 2 @Radio_Icon+0+0", {"Radio_Icon", {0, 0}}, {}},
+                    PositionLine{"up 1 @X-5+12.5", {"X", {-5, 12.5}}, {}},
+                    PositionLine{"move 1 @A+1e-3-2E+1", {"A", {0.001, -20}}, {}},
+                    PositionLine{"drag @Injection_Icon @Injection_Mark+0-70 1",
+                                 {"Injection_Icon", {0, 0}},
+                                 {"Injection_Mark", {0, -70}}},
+                    PositionLine{"drag @A 100 200 1", {"A", {0, 0}}, {"", {100, 200}}},
+                    PositionLine{"drag 1 2 @B-1-2 1", {"", {1, 2}}, {"B", {-1, -2}}}));
+
+TEST(ScriptReader, NodeWordsLeaveTheOtherArgumentsInPlace) {
+    EXPECT_EQ(only("drag @A @B 0.5").frames, 30);
+    EXPECT_EQ(only("down 7 @A").touchId, 7);
 }
 
 struct BadLine {
@@ -146,6 +189,23 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"snapshot .png", "snapshot: \".png\" is not a .png file name"},
         BadLine{"snapshot a.png b.png", "extra argument: expected \"snapshot FILE.png\""},
         BadLine{"state now", "extra argument: expected \"state\""},
+        BadLine{"nodes all", "extra argument: expected \"nodes\""},
+        BadLine{"tap @", "tap: \"@\" is not @NAME or @NAME+DX+DY"},
+        BadLine{"tap @+1+2", "tap: \"@+1+2\" is not @NAME or @NAME+DX+DY"},
+        BadLine{"tap @A+1", "tap: \"@A+1\" is not @NAME or @NAME+DX+DY"},
+        BadLine{"tap @A+1+", "tap: \"@A+1+\" is not @NAME or @NAME+DX+DY"},
+        BadLine{"tap @A+x+1", "tap: \"@A+x+1\" is not @NAME or @NAME+DX+DY"},
+        BadLine{"tap @A+nan+1", "tap: \"@A+nan+1\" is not @NAME or @NAME+DX+DY"},
+        BadLine{"tap @A+1-inf", "tap: \"@A+1-inf\" is not @NAME or @NAME+DX+DY"},
+        BadLine{"tap @A++1+2", "tap: \"@A++1+2\" is not @NAME or @NAME+DX+DY"},
+        BadLine{"tap @A+1--2", "tap: \"@A+1--2\" is not @NAME or @NAME+DX+DY"},
+        BadLine{"tap @A+1+2+3", "tap: \"@A+1+2+3\" is not @NAME or @NAME+DX+DY"},
+        BadLine{"tap @A 5", "extra argument: expected \"tap X Y\""},
+        BadLine{"tap 5 @A", "tap: \"@A\" is not a number"},
+        BadLine{"down 1 @A 2", "extra argument: expected \"down ID X Y\""},
+        BadLine{"drag @A @B", "missing argument: expected \"drag X1 Y1 X2 Y2 S\""},
+        BadLine{"drag @A 1 @B 1", "drag: \"@B\" is not a number"},
+        BadLine{"drag @A @B+1 1", "drag: \"@B+1\" is not @NAME or @NAME+DX+DY"},
         BadLine{"quit now", "extra argument: expected \"quit\""}));
 
 TEST(ScriptReader, AFileThatCannotBeReadIsAnError) {
