@@ -428,6 +428,9 @@ public:
     void Injection_Ready_Push();                      // began in the push area, flag 2
     void Injection_Push(const engine::Touch* touch);  // moved, flag 3: left and down count
     void Injection_Release();                         // ended, flag 1: put away
+    // The tools' hint arrow, shared with the eye dropper: from one point to the other, forever.
+    void pointToolArrow(engine::Point from, engine::Point to);
+    void Injection_Reward();  // the first injection pushed in: praise, particles, the tick
 
     int32_t Injection_Flag = 0;  // 0 idle, 1 dragging, 2 placed, 3 pushing, 4 pushed in
     bool Injection_Done = false;
@@ -447,6 +450,9 @@ public:
     void Dropper_Drag();     // moved, flag 1: to the shadow of an untreated eye
     void Dropper_Squeeze();  // began on the dropper, flag 2, 4 or 6: one drop
     void Dropper_Release();  // ended, flag 1: the icon home
+    void Dropper_Reach_Eye(float eyeX);  // over that eye, dripping frames, ready to squeeze
+    void Dropper_Drip();                 // one drop falls from where the dropper is
+    void Dropper_Last_Squeeze();         // the eye treated: redness gone, the dropper flies home
 
     int32_t Dropper_Flag = 0;  // 0 idle, 1 dragging, 2 to 7 squeezing
     int32_t Eye_Drop_Left = 0;   // 0 untreated, 1 under treatment, 2 treated, 10 rewarded
@@ -466,6 +472,9 @@ public:
     void Cream_Drag();     // moved, flag 1: to a scar
     void Cream_Squeeze();  // began on the tube, flag 2
     void Cream_Release();  // ended, flag 1: the icon home
+    // Steps of this tool.
+    void Cream_Onto_Scar(int scar);  // the tube snaps onto that scar and waits for the squeeze
+    void Cream_Point_Hint();         // the arrow to the first scar still to cream, or none
 
     int32_t Cream_Flag = 0;  // 0 idle, 1 dragging, 2 on a scar, 3 squeezing, 4 done
     ORPImage* Cream_Blob = nullptr;
@@ -481,6 +490,7 @@ public:
     // The dispatch's branches for this tool.
     void Spray_Drag();     // moved, flag 1: spray, the spots under it shrink
     void Spray_Release();  // ended, flag 1: the spray stops, the icon home
+    void Spray_Reward();   // the tenth spot: praise, tick and particles, still spraying
 
     int32_t Spray_Flag = 0;  // 0 idle, 1 spraying
     ORPParticle* Spray_Particle = nullptr;
@@ -513,10 +523,18 @@ public:
     void Toy_Drag();        // moved, strip open: the strip follows the first direction
     void Toy_Release();     // ended, strip open: snap to a page, or the tapped toy
 
-    int32_t Music_Choice = 0;  // 1 to 5, the show
+    int32_t Music_Choice = 0;  // 1 to 5, the show; 0 until the first
     std::array<ORPImage*, 5> Music_Bulb{};
     ORPImage* Music_Bg = nullptr;
     std::array<ORPImage*, 8> Music_Sparkle{};
     std::array<ORPParticle*, 6> Music_Particle{};
     unsigned int Music_Sound_Id = 0;
+
+private:
+    // Steps of the show and of the strip.
+    void Music_Close_Eyes();   // face home, the eyelids close, the happy lips
+    void Music_Show_Start();   // the chosen bulb drops, its particles or sparkles start
+    void Music_Show_End();     // the chosen bulb flies back, its particles or sparkles stop
+    void Toy_Snap(int page);   // the strip settles on that page in 0.2 s; the tap is spent
+    void Toy_Tap_Thumbnail();  // a tap still armed selects the thumbnail under it
 };

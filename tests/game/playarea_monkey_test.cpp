@@ -45,6 +45,7 @@ constexpr int kRandomFaceSeconds = 4;
 constexpr int kTimedStepExtraSeconds = 6;
 constexpr int kMeasureSeconds = 12;
 constexpr std::size_t kHistoryKept = 40;
+constexpr int kToyStripOpen = 10;
 
 struct MonkeyCase {
     uint32_t roomSeed;    // engine::Random: the room's own draws
@@ -120,9 +121,15 @@ protected:
                  room_->Syrup_Bottle, room_->Syrup_Spoon, room_->Syrup_Spoon_Icon,
                  room_->Stethoscope_Stand, room_->Frog, room_->Stethoscope_Hit_Area[0],
                  room_->Thermometer_Target, room_->Syrup_Mouth_Target, room_->Stethoscope_Target,
-                 room_->Board_Menu, room_->Setting_Menu, room_->Sound_Menu})
+                 room_->Board_Menu, room_->Setting_Menu, room_->Sound_Menu, room_->Oxygen_Mask,
+                 room_->Cream_Tube, room_->Dropper_Use, room_->Injection_Push_Area})
             add(node);
         if (room_->Zoom_Open == 1) add(room_->Board_Close_Menu);
+        if (room_->Toy_Flag == kToyStripOpen) {
+            add(room_->Toy_Close_Menu);
+            for (const ORPImage* thumb : room_->Toy_Thumb)
+                add(thumb);
+        }
         if (skipAllowed_) add(room_->Skip_Menu);
         if (spots.empty() || chance(0.2)) return {uniform(0, 320), uniform(0, 480)};
         const engine::Point at =
@@ -146,12 +153,28 @@ protected:
         return false;
     }
 
-    // Where the tools go: the mouth and the chest.
+    // Where the tools go: the mouth, the chest, the arm, the eyes, the scars and the spots,
+    // each with the finger where the tool's tip then meets it (design units).
     engine::Point patientTarget() {
-        const engine::Node* goals[] = {room_->Thermometer_Target, room_->Syrup_Mouth_Target,
-                                       room_->Stethoscope_Target};
-        const engine::Point at = onScreen(goals[between(0, 2)]);
-        return {at.x + uniform(-10, 10), at.y + uniform(-10, 10)};
+        struct Goal {
+            const engine::Node* node;
+            float dx, dy;
+        };
+        const PlayArea_1& r = *room_;
+        const Goal goals[] = {
+            {r.Thermometer_Target, 0, 0},
+            {r.Syrup_Mouth_Target, 0, 0},
+            {r.Stethoscope_Target, 0, 0},
+            {r.Injection_Mark, 0, -70},
+            {r.Dropper_Shadow, 0, -60},
+            {r.Cut_Injury[static_cast<std::size_t>(between(0, 4))], 70, 0},
+            {r.Pimple[static_cast<std::size_t>(between(0, 9))], 60, -70},
+        };
+        const Goal& goal = goals[between(0, static_cast<int>(std::size(goals)) - 1)];
+        if (!goal.node || !goal.node->parent()) return safeTarget();
+        const engine::Point at = onScreen(goal.node);
+        const engine::Point tip = PlayArea_1::design(goal.dx, goal.dy);
+        return {at.x + tip.x + uniform(-10, 10), at.y + tip.y + uniform(-10, 10)};
     }
 
     engine::Point safeTarget() {
@@ -161,12 +184,49 @@ protected:
         }
     }
 
-    // Where a tool is taken: the thermometer icon, the bottle, the spoon, the stand.
+    // Where a tool is taken: an icon of the page shown, the bottle's spoon, the stand or the
+    // oxygen mask.
     engine::Point toolTarget() {
-        const engine::Node* tools[] = {room_->Thermometer_Icon, room_->Syrup_Bottle,
-                                       room_->Syrup_Spoon, room_->Stethoscope_Hit_Area[0]};
-        const engine::Point at = onScreen(tools[between(0, 3)]);
+        std::vector<const engine::Node*> tools = {room_->Syrup_Spoon,
+                                                  room_->Stethoscope_Hit_Area[0],
+                                                  room_->Oxygen_Mask};
+        const int page = std::clamp(Which_Page, 1, 4);
+        for (const ORPImage* icon : room_->Tool_Button)
+            if (icon->parent() == room_->Tool_Page[static_cast<std::size_t>(page - 1)].get())
+                tools.push_back(icon);
+        const engine::Point at =
+            onScreen(tools[static_cast<std::size_t>(between(0, static_cast<int>(tools.size()) - 1))]);
         return {at.x + uniform(-6, 6), at.y + uniform(-6, 6)};
+    }
+
+    // A finger that goes on with whatever tool waits for it: the plunger pushed left and
+    // down, the tube or the dropper squeezed, the toy strip swiped.
+    void carryOn() {
+        const PlayArea_1& r = *room_;
+        engine::Point from = safeTarget();
+        engine::Point step{0, 0};
+        if (r.Injection_Flag == 2) {
+            from = onScreen(r.Injection_Push_Area);
+            step = {-uniform(1, 4), -uniform(1, 4)};
+        } else if (r.Cream_Flag == 2) {
+            from = onScreen(r.Cream_Tube);
+        } else if (r.Dropper_Flag >= 2) {
+            from = onScreen(r.Dropper_Use);
+        } else if (r.Toy_Flag == kToyStripOpen) {
+            from = {uniform(20, 300), uniform(10, 60)};
+            step = {uniform(-30, 30), 0};
+        }
+        remember("t=" + std::to_string(virtualSeconds()) + " carry on");
+        touch(engine::TouchPhase::Began, 1, from);
+        wait(between(0, 2));
+        const int steps = between(0, 14);
+        for (int i = 1; i <= steps; ++i) {
+            from = from + step;
+            touch(engine::TouchPhase::Moved, 1, from);
+            wait(between(0, 1));
+        }
+        touch(engine::TouchPhase::Ended, 1, from);
+        wait(1);
     }
 
     // One finger: down, a few moves towards another spot, up. Now and then on purpose: a
@@ -315,17 +375,29 @@ protected:
         if (::testing::Test::HasFailure()) return;
         checkFinite(&r, "room");
         if (r.helpRunning()) return;  // the help holds the panel and its own flags
-        // Timed steps are over: the thermometer and the stethoscope are idle, and the syrup
-        // is idle or waiting for the next touch (bottle open, or spoon full).
-        expect(r.Thermometer_Flag == 0, "thermometer " + std::to_string(r.Thermometer_Flag));
-        expect(r.Stethoscope_Flag == 0, "stethoscope " + std::to_string(r.Stethoscope_Flag));
-        expect(r.Syrup_Flag == 0 || r.Syrup_Flag == 1 || r.Syrup_Flag == 4,
-               "syrup " + std::to_string(r.Syrup_Flag));
+        // Timed steps are over and no tool is held: each tool is idle or waits for the next
+        // touch (the bottle open or the spoon full; the syringe on the arm; the tube on a
+        // scar; the dropper over an eye).
+        const auto flag = [this](bool holds, const char* tool, int value) {
+            expect(holds, std::string(tool) + " " + std::to_string(value));
+        };
+        flag(r.Thermometer_Flag == 0, "thermometer", r.Thermometer_Flag);
+        flag(r.Stethoscope_Flag == 0, "stethoscope", r.Stethoscope_Flag);
+        flag(r.Syrup_Flag == 0 || r.Syrup_Flag == 1 || r.Syrup_Flag == 4, "syrup", r.Syrup_Flag);
+        flag(r.Injection_Flag == 0 || r.Injection_Flag == 2 || r.Injection_Flag == 3, "injection",
+             r.Injection_Flag);
+        flag(r.Cream_Flag == 0 || r.Cream_Flag == 2, "cream", r.Cream_Flag);
+        flag(r.Dropper_Flag == 0 || r.Dropper_Flag == 2 || r.Dropper_Flag == 4 ||
+                 r.Dropper_Flag == 6,
+             "dropper", r.Dropper_Flag);
+        flag(r.Spray_Flag == 0, "spray", r.Spray_Flag);
+        flag(r.Oxygen_Flag == 0, "oxygen", r.Oxygen_Flag);
+        flag(r.Music_Flag == 0, "music", r.Music_Flag);
         // The board's 2 s lock after closing is over: it is open or fully shut.
         expect(r.Zoom_Open == 0 || r.Zoom_Open == 1, "zoom " + std::to_string(r.Zoom_Open));
         expect(r.isTouchEnabled(), "the room's touches are still off");
         const bool syrupWaits = r.Syrup_Flag != 0;
-        if (r.Zoom_Open == 0 && !syrupWaits) {
+        if (r.Zoom_Open == 0 && !toolWaits()) {
             // Nothing in use: the panel turns and the gear shows.
             expect(r.Scrolling_View->isDragEnabled(), "the panel is locked");
             expect(r.Setting_Menu->isVisible(), "the gear is hidden");
@@ -354,6 +426,11 @@ protected:
         for (std::size_t i = 0; i < r.Tool_Button.size(); ++i) {
             const ORPImage* icon = r.Tool_Button[i];
             if (icon == r.Syrup_Cap && syrupWaits) continue;
+            // A waiting tool's icon is hidden where the tool is.
+            if ((icon == r.Injection_Icon && r.Injection_Flag != 0) ||
+                (icon == r.Cream_Icon && r.Cream_Flag != 0) ||
+                (icon == r.Dropper_Icon && r.Dropper_Flag != 0))
+                continue;
             const engine::Point at = icon->position();
             expect(std::abs(at.x - iconHome_[i].x) < 0.5f && std::abs(at.y - iconHome_[i].y) < 0.5f,
                    "icon " + std::to_string(i) + " away from home");
@@ -366,12 +443,19 @@ protected:
         report("after a quiet spell");
     }
 
+    // A tool that waits for the child's next touch, or the toy strip, holds the panel.
+    bool toolWaits() const {
+        const PlayArea_1& r = *room_;
+        return r.Syrup_Flag != 0 || r.Injection_Flag != 0 || r.Cream_Flag != 0 ||
+               r.Dropper_Flag != 0 || r.Toy_Flag != 0;
+    }
+
     // The room still answers: the thermometer, taken from page 1, reaches the mouth and
     // measures. Only when nothing else holds the room.
     void checkStillPlays() {
         PlayArea_1& r = *room_;
-        if (r.helpRunning() || r.Zoom_Open != 0 || r.Syrup_Flag != 0 || r.Stethoscope_Flag != 0 ||
-            r.Thermometer_Flag != 0)
+        if (r.helpRunning() || r.Zoom_Open != 0 || toolWaits() || r.Stethoscope_Flag != 0 ||
+            r.Thermometer_Flag != 0 || r.Music_Flag != 0 || r.Oxygen_Flag != 0)
             return;
         remember("t=" + std::to_string(virtualSeconds()) + " the thermometer on purpose");
         r.Scrolling_View->moveToPage(1);
@@ -438,8 +522,10 @@ protected:
 
     void gesture() {
         const double r = uniform(0, 1);
-        if (r < 0.45)
+        if (r < 0.38)
             oneFinger();
+        else if (r < 0.45)
+            carryOn();
         else if (r < 0.6)
             twoFingers();
         else if (r < 0.72)
