@@ -2,7 +2,8 @@
 # Regenerates the pictures of the screens that the README shows (docs/screens/*.png): the
 # game played headless at scale 2 with the stand-in art, from launch through the splash,
 # home, level screen and story into the treatment room (after its help, the tool panel on
-# page 1), with a fixed seed.
+# page 1), then a music show from the radio on page 4 and the toy strip with a toy chosen,
+# with a fixed seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -27,7 +28,23 @@ snapshot $out/story.png
 tap 384 512
 wait 16
 snapshot $out/room.png
+drag 700 15 100 15 0.2
+wait 0.5
+drag 700 15 100 15 0.2
+wait 0.5
+drag 700 15 100 15 0.2
+wait 0.5
+tap @Radio_Icon
+wait 1.5
+snapshot $out/room_music.png
+wait 10
+tap @Toys_Icon
+wait 2
+tap @Toy_Thumb[1]
+wait 1
+snapshot $out/room_toys.png
 SCRIPT
 build/release/app/zuvinoparlet --headless --scale 2 --seed 1 --language en --script "$script" \
     --trace /dev/null
-echo "written: $out/splash.png $out/home.png $out/level.png $out/story.png $out/room.png"
+echo "written: $out/splash.png $out/home.png $out/level.png $out/story.png $out/room.png" \
+    "$out/room_music.png $out/room_toys.png"

@@ -9,10 +9,8 @@
 #include "GameState.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/render/TextureCache.h"
 #include "kit/ORPActions.h"
 #include "kit/ORPImage.h"
-#include "kit/ORPParticle.h"
 #include "kit/ORPSound.h"
 #include "kit/ORPTimer.h"
 #include "kit/PageScrollLayer.h"
@@ -49,11 +47,8 @@ constexpr float kParkDelay = 0.1f;
 constexpr float kMarkFadeSeconds = 10.0f;
 constexpr float kMenuBackDelay = 0.2f;
 constexpr float kNormalDelay = 1.0f, kRandomInterval = 15.0f;
-constexpr float kParticleResetDelay = 0.5f;
 // The hint arrow: above the syringe, then beside the mark, in design units.
 constexpr float kArrowAbove = 80, kArrowBeside = 80;
-constexpr float kArrowBackSeconds = 0.1f, kArrowPointSeconds = 0.5f, kArrowPause = 0.5f;
-constexpr float kArrowPointAngle = 270;
 
 // The touch's previous location converted as touchInWindow converts the current one.
 engine::Point previousInWindow(const engine::Touch* touch) {
@@ -93,17 +88,6 @@ void PlayArea_1::Injection_Create() {
     Injection_Indication->applyAction(ORPRepeatForever::applyRepeatForever(
         ORPSequence::applySequence(ORPScaleTo::applyScale(kPulseSeconds, kPulseScale * k),
                                    ORPScaleTo::applyScale(kPulseSeconds, k))));
-}
-
-void PlayArea_1::pointToolArrow(engine::Point from, engine::Point to) {
-    Hint_Arrow_2->stopAllActions();
-    Hint_Arrow_2->setPosition(from);
-    Hint_Arrow_2->applyAction(ORPRepeatForever::applyRepeatForever(ORPSequence::applySequence(
-        ORPSpawn::applySpawn(engine::RotateTo::create(kArrowBackSeconds, 0),
-                             ORPMoveTo::applyMove(kArrowBackSeconds, from.x, from.y)),
-        ORPSpawn::applySpawn(engine::RotateTo::create(kArrowPointSeconds, kArrowPointAngle),
-                             ORPMoveTo::applyMove(kArrowPointSeconds, to.x, to.y)),
-        ORPDelayTime::applyDelayTime(kArrowPause))));
 }
 
 void PlayArea_1::Injection_Action(engine::Ref*) {
@@ -203,22 +187,14 @@ void PlayArea_1::Injection_Hide() {
         Injection_Mark->applyAlpha(255);
         Injection_Mark->applyHidden(false);
         Injection_Mark->applyAction(ORPFadeOut::applyFadeOut(kMarkFadeSeconds));
-        if (!Injection_Done) Injection_Reward();
+        if (!Injection_Done) {
+            Reward_Celebrate();
+            Injection_Done = true;
+            Reward_Mark(kInjectionTreatment);
+        }
     }
     scheduleOnce(&PlayArea_1::Injection_MenuHide, kMenuBackDelay);
     Injection_Flag = 0;
-}
-
-// The reward's steps in the injection's own order: the praise before the texture clean-up.
-void PlayArea_1::Injection_Reward() {
-    Appreciation_Sound();
-    engine::TextureCache::instance().removeUnusedTextures();
-    for (ORPParticle* particle : Complete_Particle) {
-        if (particle) particle->resetSystem();
-    }
-    scheduleOnce(&PlayArea_1::Particle_Reset, kParticleResetDelay);
-    Injection_Done = true;
-    Reward_Mark(kInjectionTreatment);
 }
 
 void PlayArea_1::Injection_MenuHide(float) {

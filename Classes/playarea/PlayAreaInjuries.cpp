@@ -32,6 +32,9 @@ constexpr int kSparkleZ = 700;
 constexpr int kCelebrationZ = 500;
 constexpr float kOffScreen = 10000;
 constexpr float kBoardLockSeconds = 2.0f;
+// The tools' arrow: back to its start upright, then a quarter turn less on its way.
+constexpr float kArrowBackSeconds = 0.1f, kArrowPointSeconds = 0.5f, kArrowPause = 0.5f;
+constexpr float kArrowPointAngle = 270;
 
 const std::array<engine::Point, 9> kFaceSpots = {{{368, 591},
                                                   {328, 563},
@@ -389,4 +392,16 @@ void PlayArea_1::Indication_Hide() {
     const engine::Point parked = PlayArea_1::design(kOffScreen, kOffScreen);
     Hint_Arrow_2->applyPosition(parked.x, parked.y);
     Hint_Arrow_2->applyRotation(0);
+}
+
+// From one point to the other and back, pointing the way, until Indication_Hide.
+void PlayArea_1::pointToolArrow(engine::Point from, engine::Point to) {
+    Hint_Arrow_2->stopAllActions();
+    Hint_Arrow_2->setPosition(from);
+    Hint_Arrow_2->applyAction(ORPRepeatForever::applyRepeatForever(ORPSequence::applySequence(
+        ORPSpawn::applySpawn(engine::RotateTo::create(kArrowBackSeconds, 0),
+                             ORPMoveTo::applyMove(kArrowBackSeconds, from.x, from.y)),
+        ORPSpawn::applySpawn(engine::RotateTo::create(kArrowPointSeconds, kArrowPointAngle),
+                             ORPMoveTo::applyMove(kArrowPointSeconds, to.x, to.y)),
+        ORPDelayTime::applyDelayTime(kArrowPause))));
 }

@@ -7,7 +7,6 @@
 
 #include "GameState.h"
 #include "engine/base/Log.h"
-#include "engine/render/TextureCache.h"
 #include "kit/ORPActions.h"
 #include "kit/ORPImage.h"
 #include "kit/ORPLayer.h"
@@ -31,7 +30,6 @@ constexpr float kSpotShrinkSeconds = 0.3f;
 constexpr float kIconHomeSeconds = 0.3f;
 constexpr float kNormalDelay = 1.0f;
 constexpr float kRandomInterval = 15.0f;
-constexpr float kParticleResetDelay = 0.5f;
 constexpr int kIconFront = 100, kToolBack = 1;
 constexpr int32_t kSprayed = 1, kRewarded = 10;
 }  // namespace
@@ -108,19 +106,10 @@ void PlayArea_1::Spray_Drag() {
         Allergy_Sprayed[i] = kSprayed;
     }
     if (std::all_of(Allergy_Sprayed.begin(), Allergy_Sprayed.end(),
-                    [](int32_t sprayed) { return sprayed == kSprayed; }))
-        Spray_Reward();
-}
-
-// The reward's steps in the spray's own order: the praise comes first.
-void PlayArea_1::Spray_Reward() {
-    Appreciation_Sound();
-    Reward_Mark(kSprayTreatment);
-    engine::TextureCache::instance().removeUnusedTextures();
-    for (ORPParticle* particle : Complete_Particle)
-        if (particle) particle->resetSystem();
-    scheduleOnce(&PlayArea_1::Particle_Reset, kParticleResetDelay);
-    Allergy_Sprayed.fill(kRewarded);
+                    [](int32_t sprayed) { return sprayed == kSprayed; })) {
+        Reward(kSprayTreatment);
+        Allergy_Sprayed.fill(kRewarded);
+    }
 }
 
 void PlayArea_1::Spray_Release() {

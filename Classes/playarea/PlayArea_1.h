@@ -229,6 +229,7 @@ public:
     void All_Injury_Complete(float dt = 0);                // all healed: one thank-you line
     void Indication_Show(float dt = 0);                    // the help's thermometer and arrow
     void Indication_Hide();                                // the tools' arrow parked, level
+    void pointToolArrow(engine::Point from, engine::Point to);  // the tools' arrow, for ever
     bool boardRefused() const;  // a tool, a view or the help keeps the board shut
 
     std::array<engine::Point, 9> Face_Spot{};
@@ -428,9 +429,6 @@ public:
     void Injection_Ready_Push();                      // began in the push area, flag 2
     void Injection_Push(const engine::Touch* touch);  // moved, flag 3: left and down count
     void Injection_Release();                         // ended, flag 1: put away
-    // The tools' hint arrow, shared with the eye dropper: from one point to the other, forever.
-    void pointToolArrow(engine::Point from, engine::Point to);
-    void Injection_Reward();  // the first injection pushed in: praise, particles, the tick
 
     int32_t Injection_Flag = 0;  // 0 idle, 1 dragging, 2 placed, 3 pushing, 4 pushed in
     bool Injection_Done = false;
@@ -490,7 +488,6 @@ public:
     // The dispatch's branches for this tool.
     void Spray_Drag();     // moved, flag 1: spray, the spots under it shrink
     void Spray_Release();  // ended, flag 1: the spray stops, the icon home
-    void Spray_Reward();   // the tenth spot: praise, tick and particles, still spraying
 
     int32_t Spray_Flag = 0;  // 0 idle, 1 spraying
     ORPParticle* Spray_Particle = nullptr;

@@ -1,8 +1,11 @@
 // The treatment room played at random: for each seed and each patient, a monkey enters the
 // room, lets the help run or skips it at a random moment, then taps, drags and flicks for
-// about a minute and a half of virtual time with one or two fingers, mostly on what matters.
-// Whatever it touched, the room must stay playable: checked after every gesture and after
-// every quiet spell. A failure prints the seed and the monkey's last gestures to replay them.
+// about a minute and a half of virtual time with one or two fingers, mostly on what matters:
+// now and then it takes a tool on purpose from whichever page holds it and brings it to
+// the patient, and goes on with whatever a tool waits for (the plunger, the tube, the
+// dropper, the toy strip). Whatever it touched, the room must stay playable: checked after
+// every gesture and after every quiet spell. A failure prints the seed and the monkey's
+// last gestures to replay them.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <initializer_list>
 #include <random>
 #include <sstream>
@@ -40,9 +44,11 @@ constexpr double kPlaySeconds = 90;
 constexpr int kQuietSeconds = 10;
 // A random face holds Tool_In_Use for its chain (at most about 3 s) every 15 s.
 constexpr int kRandomFaceSeconds = 4;
-// The two timed steps outlast a quiet spell: the measurement runs about 11.3 s from the
-// thermometer's hit, the listening 15.8 s from the stethoscope's.
+// Two timed steps outlast a quiet spell: the measurement runs about 11.3 s from the
+// thermometer's hit, the listening 15.8 s from the stethoscope's. A tool's way home after
+// its timed step ends takes half a second at most.
 constexpr int kTimedStepExtraSeconds = 6;
+constexpr int kWayHomeFrames = 40;
 constexpr int kMeasureSeconds = 12;
 constexpr std::size_t kHistoryKept = 40;
 constexpr int kToyStripOpen = 10;
@@ -52,8 +58,10 @@ struct MonkeyCase {
     uint32_t monkeySeed;  // the monkey's gestures
 };
 
-// Room 772 with monkey 57654 once left the thermometer hanging in the air (patient 2).
-const MonkeyCase kCases[] = {{148, 10758}, {460, 34206}, {772, 57654}, {239, 17597}};
+// Room 772 with monkey 57654 once left the thermometer hanging in the air (patient 2);
+// room 70240 with monkey 12338 once looked at the thermometer still on its way home.
+const MonkeyCase kCases[] = {{148, 10758}, {460, 34206}, {772, 57654},
+                             {239, 17597}, {70240, 12338}, {5113, 90127}};
 
 class PlayAreaMonkeyTest : public gametest::GameTest,
                            public ::testing::WithParamInterface<std::tuple<MonkeyCase, int>> {
@@ -153,28 +161,37 @@ protected:
         return false;
     }
 
-    // Where the tools go: the mouth, the chest, the arm, the eyes, the scars and the spots,
-    // each with the finger where the tool's tip then meets it (design units).
-    engine::Point patientTarget() {
-        struct Goal {
-            const engine::Node* node;
-            float dx, dy;
-        };
+    // A place on the patient a tool is brought to, with the finger where the tool's tip
+    // then meets it (design units from the node).
+    struct Goal {
+        const engine::Node* node;
+        float dx, dy;
+    };
+    Goal goalFor(const engine::Node* icon) {
         const PlayArea_1& r = *room_;
-        const Goal goals[] = {
-            {r.Thermometer_Target, 0, 0},
-            {r.Syrup_Mouth_Target, 0, 0},
-            {r.Stethoscope_Target, 0, 0},
-            {r.Injection_Mark, 0, -70},
-            {r.Dropper_Shadow, 0, -60},
-            {r.Cut_Injury[static_cast<std::size_t>(between(0, 4))], 70, 0},
-            {r.Pimple[static_cast<std::size_t>(between(0, 9))], 60, -70},
-        };
-        const Goal& goal = goals[between(0, static_cast<int>(std::size(goals)) - 1)];
+        if (icon == r.Thermometer_Icon) return {r.Thermometer_Target, 0, 0};
+        if (icon == r.Injection_Icon) return {r.Injection_Mark, 0, -70};
+        if (icon == r.Dropper_Icon) return {r.Dropper_Shadow, 0, -60};
+        if (icon == r.Cream_Icon)
+            return {r.Cut_Injury[static_cast<std::size_t>(between(0, 4))], 70, 0};
+        if (icon == r.Spray_Icon)
+            return {r.Pimple[static_cast<std::size_t>(between(0, 9))], 60, -70};
+        const Goal others[] = {{r.Syrup_Mouth_Target, 0, 0}, {r.Stethoscope_Target, 0, 0}};
+        return others[between(0, 1)];
+    }
+    engine::Point reach(const Goal& goal) {
         if (!goal.node || !goal.node->parent()) return safeTarget();
         const engine::Point at = onScreen(goal.node);
         const engine::Point tip = PlayArea_1::design(goal.dx, goal.dy);
         return {at.x + tip.x + uniform(-10, 10), at.y + tip.y + uniform(-10, 10)};
+    }
+
+    // Where the tools go: the mouth, the chest, the arm, the eyes, the scars and the spots.
+    engine::Point patientTarget() {
+        const PlayArea_1& r = *room_;
+        const engine::Node* tools[] = {r.Thermometer_Icon, r.Injection_Icon, r.Dropper_Icon,
+                                       r.Cream_Icon, r.Spray_Icon, nullptr};
+        return reach(goalFor(tools[between(0, 5)]));
     }
 
     engine::Point safeTarget() {
@@ -199,13 +216,19 @@ protected:
         return {at.x + uniform(-6, 6), at.y + uniform(-6, 6)};
     }
 
-    // A finger that goes on with whatever tool waits for it: the plunger pushed left and
-    // down, the tube or the dropper squeezed, the toy strip swiped.
+    // A finger that goes on with whatever tool waits for it: the bottle tipped, the full
+    // spoon brought to the mouth, the plunger pushed left and down, the tube or the dropper
+    // squeezed, the toy strip swiped.
     void carryOn() {
         const PlayArea_1& r = *room_;
         engine::Point from = safeTarget();
         engine::Point step{0, 0};
-        if (r.Injection_Flag == 2) {
+        if (r.Syrup_Flag == 1) {
+            from = onScreen(r.Syrup_Bottle);
+        } else if (r.Syrup_Flag == 4) {
+            from = onScreen(r.Syrup_Spoon);
+            step = (onScreen(r.Syrup_Mouth_Target) - from) * (1.0f / 10);
+        } else if (r.Injection_Flag == 2) {
             from = onScreen(r.Injection_Push_Area);
             step = {-uniform(1, 4), -uniform(1, 4)};
         } else if (r.Cream_Flag == 2) {
@@ -219,7 +242,7 @@ protected:
         remember("t=" + std::to_string(virtualSeconds()) + " carry on");
         touch(engine::TouchPhase::Began, 1, from);
         wait(between(0, 2));
-        const int steps = between(0, 14);
+        const int steps = between(r.Syrup_Flag == 4 ? 10 : 0, 14);
         for (int i = 1; i <= steps; ++i) {
             from = from + step;
             touch(engine::TouchPhase::Moved, 1, from);
@@ -248,6 +271,64 @@ protected:
         if (chance(0.1)) wait(between(30, 150));  // a long hold
         touch(engine::TouchPhase::Ended, 1, steps ? to : from);
         wait(1);
+    }
+
+    // A tool taken on purpose: the panel flicked to its page, the icon pressed and held
+    // still for a frame or more, and the tool brought to its place on the patient, most
+    // often the right one; then on with what it waits for.
+    void useTool() {
+        const PlayArea_1& r = *room_;
+        const ORPImage* const icons[] = {r.Thermometer_Icon, r.Syrup_Bottle, r.Spray_Icon,
+                                         r.Cream_Icon,       r.Dropper_Icon, r.Injection_Icon,
+                                         r.Radio_Icon,       r.Toys_Icon,    r.Paint_Icon};
+        const ORPImage* icon =
+            icons[static_cast<std::size_t>(between(0, static_cast<int>(std::size(icons)) - 1))];
+        int page = 1;
+        for (int p = 1; p <= 4; ++p)
+            if (icon->parent() == r.Tool_Page[static_cast<std::size_t>(p - 1)].get()) page = p;
+        remember("t=" + std::to_string(virtualSeconds()) + " a tool of page " +
+                 std::to_string(page) + " on purpose");
+        // What holds the panel first: the board or the toy strip closed, a waiting syrup
+        // finished.
+        const auto tap = [this](const engine::Node* node, int thenFrames) {
+            const engine::Point at = onScreen(node);
+            touch(engine::TouchPhase::Began, 1, at);
+            wait(1);
+            touch(engine::TouchPhase::Ended, 1, at);
+            wait(thenFrames);
+        };
+        if (r.Zoom_Open == 1) tap(r.Board_Close_Button, 2 * kFramesPerSecond + 10);
+        if (r.Toy_Flag == kToyStripOpen) tap(r.Toy_Close_Button, kFramesPerSecond);
+        for (int tries = 0; tries < 3 && (r.Syrup_Flag == 1 || r.Syrup_Flag == 4); ++tries) {
+            carryOn();
+            wait(4 * kFramesPerSecond);
+        }
+        for (int tries = 0; tries < 6 && Which_Page != page; ++tries) {
+            const float y = kWindowHeight - gametest::view(0, 60).y;
+            const float x0 = Which_Page < page ? 260.0f : 60.0f;
+            const float x1 = Which_Page < page ? 80.0f : 240.0f;
+            touch(engine::TouchPhase::Began, 1, {x0, y});
+            for (int i = 1; i <= 4; ++i) {
+                touch(engine::TouchPhase::Moved, 1,
+                      {x0 + (x1 - x0) * static_cast<float>(i) / 4, y});
+                wait(1);
+            }
+            touch(engine::TouchPhase::Ended, 1, {x1, y});
+            wait(40);
+        }
+        const engine::Point from = onScreen(icon);
+        const engine::Point to = chance(0.75) ? reach(goalFor(icon)) : patientTarget();
+        touch(engine::TouchPhase::Began, 1, from);
+        wait(between(2, 5));
+        const int steps = between(3, 15);
+        for (int i = 1; i <= steps; ++i) {
+            touch(engine::TouchPhase::Moved, 1,
+                  from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+            wait(between(0, 2));
+        }
+        touch(engine::TouchPhase::Ended, 1, to);
+        wait(between(1, 30));
+        if (chance(0.7)) carryOn();
     }
 
     // Two fingers, each down somewhere (often on a tool), moving in turns towards the patient
@@ -370,8 +451,9 @@ protected:
     void checkQuiet() {
         wait(kQuietSeconds * kFramesPerSecond);
         PlayArea_1& r = *room_;
-        if (r.Stethoscope_Flag == 2 || r.Thermometer_Flag == 2)
-            wait(kTimedStepExtraSeconds * kFramesPerSecond);
+        for (int i = 0; i < kTimedStepExtraSeconds * kFramesPerSecond && timedStepRuns(); ++i)
+            wait(1);
+        wait(kWayHomeFrames);
         if (::testing::Test::HasFailure()) return;
         checkFinite(&r, "room");
         if (r.helpRunning()) return;  // the help holds the panel and its own flags
@@ -443,6 +525,14 @@ protected:
         report("after a quiet spell");
     }
 
+    // A tool plays a timed step that no touch can cut short.
+    bool timedStepRuns() const {
+        const PlayArea_1& r = *room_;
+        return r.Thermometer_Flag == 2 || r.Stethoscope_Flag == 2 || r.Oxygen_Flag != 0 ||
+               r.Music_Flag != 0 || r.Cream_Flag >= 3 || r.Dropper_Flag == 3 ||
+               r.Dropper_Flag == 5 || r.Dropper_Flag == 7;
+    }
+
     // A tool that waits for the child's next touch, or the toy strip, holds the panel.
     bool toolWaits() const {
         const PlayArea_1& r = *room_;
@@ -512,6 +602,13 @@ protected:
             for (const std::string& line : traced("log"))
                 EXPECT_EQ(line.find("has no line in the manifest"), std::string::npos) << line;
         }
+        {
+            std::map<std::string, int> seen;
+            for (const std::string& line : traced("log")) seen[line]++;
+            for (const char* k : {"Injection detected", "Dropper detected", "Cream detected", "Spray detected", "Music detected", "Toy detected", "Toy Selected 1", "Cream Completed"}) printf("COV %s %d\n", k, seen[k]);
+            int oxy = 0; for (const std::string& line : traced("effect")) if (line.find("Oxygen Mask") != std::string::npos) ++oxy;
+            printf("COV oxygen %d done=", oxy); for (bool b : Injury_Complete) printf("%d", b ? 1 : 0); printf("\n");
+        }
         if (chance(0.5)) {
             // The back key leaves the room; the room goes with its timers and actions.
             director().queueBackKey();
@@ -522,8 +619,10 @@ protected:
 
     void gesture() {
         const double r = uniform(0, 1);
-        if (r < 0.38)
+        if (r < 0.25)
             oneFinger();
+        else if (r < 0.37)
+            useTool();
         else if (r < 0.45)
             carryOn();
         else if (r < 0.6)
