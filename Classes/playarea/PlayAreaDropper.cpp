@@ -96,9 +96,9 @@ void PlayArea_1::Dropper_Create() {
     Dropper_Shadow->applyHidden(true);
 }
 
-// A use under way refuses a new one too: the hidden icon stays where the eye was reached,
-// under the finger that squeezes, and starting over there would leave both eyes at "under
-// treatment", so the treatment could never be rewarded.
+// A use under way refuses a new one too: the icon's press still watches the icon's place on
+// the panel, and starting over from there mid-use would leave both eyes "under treatment",
+// so the treatment could never be rewarded.
 void PlayArea_1::Dropper_Action(engine::Ref*) {
     if (Which_Page != 2 || Toothpaste_Flag != 0 || Zoom_Open != 0 || Cream_Flag != 0 ||
         Toy_Flag != 0 || Oxygen_Flag != 0 || Dropper_Flag != 0)

@@ -19,6 +19,8 @@
 
 namespace {
 
+using gametest::GuardCase;
+
 using engine::TouchPhase;
 
 constexpr float kProbeDx = 70;           // the probe sits this far left of the finger
@@ -29,14 +31,6 @@ constexpr const char* kVoiceLine = "I think my scares will go off.m4a";
 
 class PlayAreaCreamTest : public gametest::RoomTest {
 protected:
-    // The treatment begun and the panel resting on page 2, where the tube hangs.
-    PlayArea_1* onPageTwo() {
-        PlayArea_1* room = enterTreatment();
-        room->Scrolling_View->moveToPage(2);
-        frames(60);
-        return room;
-    }
-
     // Where the finger puts the probe onto a scar, in the scar's layer's space, which the
     // room's hit check compares with the probe's.
     static engine::Point fingerOnScar(const PlayArea_1& room, int scar) {
@@ -64,16 +58,12 @@ protected:
     }
 };
 
-struct GuardCase {
-    const char* name;
-    std::function<void(PlayArea_1&)> raise;  // null: nothing raised, the press is accepted
-};
 
 class PlayAreaCreamGuardTest : public PlayAreaCreamTest,
                                public ::testing::WithParamInterface<GuardCase> {};
 
 TEST_P(PlayAreaCreamGuardTest, ThePressStartsOnlyWhenNoGuardFlagIsRaised) {
-    PlayArea_1* room = onPageTwo();
+    PlayArea_1* room = enterTreatmentOnPage(2);
     ASSERT_EQ(Which_Page, 2);
     const GuardCase& c = GetParam();
     if (c.raise) c.raise(*room);
@@ -108,7 +98,7 @@ const GuardCase kGuardCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Guards, PlayAreaCreamGuardTest, ::testing::ValuesIn(kGuardCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         gametest::CaseName());
 
 // Which scar the arrow picks depends on which are done, not on how many.
 struct HintCase {
@@ -121,7 +111,7 @@ class PlayAreaCreamHintTest : public PlayAreaCreamTest,
                               public ::testing::WithParamInterface<HintCase> {};
 
 TEST_P(PlayAreaCreamHintTest, TheArrowPointsAtTheFirstScarStillToCream) {
-    PlayArea_1* room = onPageTwo();
+    PlayArea_1* room = enterTreatmentOnPage(2);
     const HintCase& c = GetParam();
     room->Scar_Creamed = c.creamed;
     room->Cream_Action();
@@ -148,7 +138,7 @@ const HintCase kHintCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Hints, PlayAreaCreamHintTest, ::testing::ValuesIn(kHintCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         gametest::CaseName());
 
 // Five uses, each following the arrow: one scar each, the voice line once after the third,
 // the reward only with the fifth.
@@ -163,7 +153,7 @@ constexpr CreamUse kFiveUses[] = {
 };
 
 TEST_F(PlayAreaCreamTest, FiveUsesCreamOneScarEachAndTheFifthIsRewarded) {
-    PlayArea_1* room = onPageTwo();
+    PlayArea_1* room = enterTreatmentOnPage(2);
     for (const CreamUse& use : kFiveUses) {
         SCOPED_TRACE("scar " + std::to_string(use.scar));
         touchAt(TouchPhase::Began, room->Cream_Icon);
@@ -189,7 +179,7 @@ TEST_F(PlayAreaCreamTest, FiveUsesCreamOneScarEachAndTheFifthIsRewarded) {
 }
 
 TEST_F(PlayAreaCreamTest, ATubeDroppedShortOfEveryScarGoesHomeAndTheScarsStay) {
-    PlayArea_1* room = onPageTwo();
+    PlayArea_1* room = enterTreatmentOnPage(2);
     const engine::Point home = room->Cream_Icon->position();
     touchAt(TouchPhase::Began, room->Cream_Icon);
     frames(2);

@@ -11,18 +11,17 @@
 
 #include "GameState.h"
 #include "kit/ORPImage.h"
+#include "kit/ORPLayer.h"
 #include "kit/PageScrollLayer.h"
 #include "playarea/PlayArea_1.h"
 #include "support/RoomTest.h"
 
 namespace {
 
+using gametest::GuardCase;
+
 using engine::TouchPhase;
 
-struct GuardCase {
-    const char* name;
-    std::function<void(PlayArea_1&)> raise;  // null: nothing raised, the start is accepted
-};
 
 class DropperGuardTest : public gametest::RoomTest,
                          public ::testing::WithParamInterface<GuardCase> {};
@@ -58,7 +57,7 @@ const GuardCase kGuardCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Guards, DropperGuardTest, ::testing::ValuesIn(kGuardCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         gametest::CaseName());
 
 struct RednessCase {
     const char* name;
@@ -91,19 +90,10 @@ const RednessCase kRednessCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Redness, DropperRednessTest, ::testing::ValuesIn(kRednessCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         gametest::CaseName());
 
 class DropperTest : public gametest::RoomTest {
 protected:
-    // The panel on page 2, ready for the dropper.
-    PlayArea_1* onPageTwo() {
-        PlayArea_1* room = enterTreatment();
-        room->Scrolling_View->moveToPage(2);
-        frames(60);
-        EXPECT_EQ(Which_Page, 2);
-        return room;
-    }
-
     // A press on the icon takes the dropper.
     void take(PlayArea_1& room) {
         touchAt(TouchPhase::Began, room.Dropper_Icon);
@@ -138,7 +128,7 @@ protected:
 };
 
 TEST_F(DropperTest, OneEyeGivesNoRewardAndTheSecondEyeInASecondUseGivesIt) {
-    PlayArea_1* room = onPageTwo();
+    PlayArea_1* room = enterTreatmentOnPage(2);
     treatNextEye(*room);
     EXPECT_EQ(room->Eye_Drop_Left, 2);
     EXPECT_EQ(room->Eye_Drop_Right, 0);
@@ -163,7 +153,7 @@ TEST_F(DropperTest, OneEyeGivesNoRewardAndTheSecondEyeInASecondUseGivesIt) {
 }
 
 TEST_F(DropperTest, AfterBothEyesANewUsePointsNowhereMeetsNoEyeAndGoesHome) {
-    PlayArea_1* room = onPageTwo();
+    PlayArea_1* room = enterTreatmentOnPage(2);
     treatNextEye(*room);
     treatNextEye(*room);
     ASSERT_TRUE(Injury_Complete[6]);
@@ -190,9 +180,10 @@ TEST_F(DropperTest, AfterBothEyesANewUsePointsNowhereMeetsNoEyeAndGoesHome) {
 }
 
 // A child squeezes as soon as the dropper is over the finger, while it still turns over,
-// and touches where the hidden icon waits: the use goes on, and the next use hangs upright.
+// and touches the dropper's empty place on the panel, which its press still watches: the
+// use goes on, and the next use hangs upright.
 TEST_F(DropperTest, AnEarlySqueezeAndAPressOnTheHiddenIconKeepTheUseAndTheTurnWhole) {
-    PlayArea_1* room = onPageTwo();
+    PlayArea_1* room = enterTreatmentOnPage(2);
     take(*room);
     probeOver(*room, room->Dropper_Shadow->position());
     ASSERT_EQ(room->Dropper_Flag, 2);
@@ -200,9 +191,11 @@ TEST_F(DropperTest, AnEarlySqueezeAndAPressOnTheHiddenIconKeepTheUseAndTheTurnWh
     touchAt(TouchPhase::Began, room->Dropper_Use);
     ASSERT_EQ(room->Dropper_Flag, 3) << "squeezed during the flight";
     touchAt(TouchPhase::Ended, room->Dropper_Use);
-    touchAt(TouchPhase::Began, room->Dropper_Icon, 2);
+    const engine::Point panelPlace = room->Tool_Page[1]->convertToWorldSpace(
+        PlayArea_1::design(384, 142 + static_cast<float>(room->Y_Offset)));
+    touchAt(TouchPhase::Began, panelPlace, 2);
     frames(2);
-    touchAt(TouchPhase::Ended, room->Dropper_Icon, 2);
+    touchAt(TouchPhase::Ended, panelPlace, 2);
     EXPECT_EQ(room->Dropper_Flag, 3) << "the use under way is not started over";
     EXPECT_EQ(room->Eye_Drop_Left, 1);
     EXPECT_EQ(room->Eye_Drop_Right, 0);

@@ -17,12 +17,10 @@
 
 namespace {
 
+using gametest::GuardCase;
+
 using engine::TouchPhase;
 
-struct GuardCase {
-    const char* name;
-    std::function<void(PlayArea_1&)> raise;  // null: nothing raised, the start is accepted
-};
 
 class InjectionGuardTest : public gametest::RoomTest,
                            public ::testing::WithParamInterface<GuardCase> {};
@@ -59,16 +57,13 @@ const GuardCase kGuardCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Guards, InjectionGuardTest, ::testing::ValuesIn(kGuardCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         gametest::CaseName());
 
 class InjectionTest : public gametest::RoomTest {
 protected:
     // The panel on page 3, the syringe taken by a press on its icon.
     PlayArea_1* syringeInHand() {
-        PlayArea_1* room = enterTreatment();
-        room->Scrolling_View->moveToPage(3);
-        frames(60);
-        EXPECT_EQ(Which_Page, 3);
+        PlayArea_1* room = enterTreatmentOnPage(3);
         touchAt(TouchPhase::Began, room->Injection_Icon);
         frames(2);
         EXPECT_EQ(room->Injection_Flag, 1);
@@ -163,7 +158,7 @@ const MoveCase kMoveCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Moves, InjectionPushTest, ::testing::ValuesIn(kMoveCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         gametest::CaseName());
 
 TEST_F(InjectionTest, TenMovesReach392AndTheEleventhCompletesThePush) {
     PlayArea_1* room = readyToPush();

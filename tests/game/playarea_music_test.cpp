@@ -25,6 +25,8 @@
 
 namespace {
 
+using gametest::GuardCase;
+
 constexpr int kShowFrames = 600;  // 10 s
 constexpr float kBulbX = 357, kBulbParkedY = 2000;
 
@@ -40,10 +42,7 @@ class MusicTest : public gametest::RoomTest {
 protected:
     // The room on page 4, the heart-monitor beep playing.
     PlayArea_1* enterPageFour() {
-        PlayArea_1* room = enterTreatment();
-        room->Scrolling_View->moveToPage(4);
-        frames(30);
-        EXPECT_EQ(Which_Page, 4);
+        PlayArea_1* room = enterTreatmentOnPage(4);
         EXPECT_NE(BG_Line_Sound, 0u);
         return room;
     }
@@ -74,13 +73,6 @@ protected:
 
 // ---- the guard ----
 
-struct GuardCase {
-    const char* name;
-    std::function<void(PlayArea_1&)> raise;  // null: nothing raised, the show starts
-};
-void PrintTo(const GuardCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
 class MusicGuardTest : public MusicTest, public ::testing::WithParamInterface<GuardCase> {};
 
@@ -112,7 +104,7 @@ const GuardCase kGuardCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Guards, MusicGuardTest, ::testing::ValuesIn(kGuardCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         gametest::CaseName());
 
 TEST_F(MusicTest, TheSeedPicksTheShowAndRepeatsIt) {
     PlayArea_1* room = enterPageFour();

@@ -17,6 +17,8 @@
 
 namespace {
 
+using gametest::GuardCase;
+
 using engine::TouchPhase;
 
 constexpr int kMaskOnFrames = 8 * 60;
@@ -30,10 +32,6 @@ protected:
     }
 };
 
-struct GuardCase {
-    const char* name;
-    std::function<void(PlayArea_1&)> raise;  // null: nothing raised, the mask goes on
-};
 
 class PlayAreaOxygenGuardTest : public PlayAreaOxygenTest,
                                 public ::testing::WithParamInterface<GuardCase> {};
@@ -80,7 +78,7 @@ const GuardCase kGuardCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Guards, PlayAreaOxygenGuardTest, ::testing::ValuesIn(kGuardCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         gametest::CaseName());
 
 TEST_F(PlayAreaOxygenTest, TouchesStayOffForTheWholeEightSecondsAndTheFirstUseIsRewarded) {
     PlayArea_1* room = enterTreatment();

@@ -24,6 +24,8 @@
 
 namespace {
 
+using gametest::GuardCase;
+
 using engine::TouchPhase;
 
 // The spray cone sits this far from the finger, in design units.
@@ -78,10 +80,6 @@ protected:
     }
 };
 
-struct GuardCase {
-    const char* name;
-    std::function<void(PlayArea_1&)> raise;  // null: nothing raised, the press is accepted
-};
 
 class PlayAreaSprayGuardTest : public PlayAreaSprayTest,
                                public ::testing::WithParamInterface<GuardCase> {};
@@ -117,7 +115,7 @@ const GuardCase kGuardCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Guards, PlayAreaSprayGuardTest, ::testing::ValuesIn(kGuardCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         gametest::CaseName());
 
 TEST_F(PlayAreaSprayTest, OneStrokeOverTheTenSpotsRewardsAtTheTenthWhileStillSpraying) {
     PlayArea_1* room = enterTreatment();

@@ -118,7 +118,7 @@ const GuardCase kGuardCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Guards, PlayAreaToolGuardTest, ::testing::ValuesIn(kGuardCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         gametest::CaseName());
 
 std::string lipsFile(int frame) {
     return "char" + std::to_string(Character_Selected) + "_lips_" + std::to_string(frame) + ".png";
@@ -440,6 +440,6 @@ const HeldToolCase kHeldToolCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(TwoFingers, PlayAreaHeldToolTest, ::testing::ValuesIn(kHeldToolCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         gametest::CaseName());
 
 }  // namespace

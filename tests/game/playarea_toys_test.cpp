@@ -24,6 +24,8 @@
 
 namespace {
 
+using gametest::GuardCase;
+
 using engine::TouchPhase;
 
 constexpr int kOpen = 10;
@@ -38,18 +40,9 @@ engine::Point windowAt(double designX, double designY) {
 
 class ToyStripTest : public gametest::RoomTest {
 protected:
-    // The room with its panel resting on page 4.
-    PlayArea_1* enterPageFour() {
-        PlayArea_1* room = enterTreatment();
-        room->Scrolling_View->moveToPage(4);
-        frames(30);
-        EXPECT_EQ(Which_Page, 4);
-        return room;
-    }
-
     // The room on panel page 4 with the strip open and its arrival over.
     PlayArea_1* openStrip() {
-        PlayArea_1* room = enterPageFour();
+        PlayArea_1* room = enterTreatmentOnPage(4);
         room->Toy_Action();
         frames(95);
         EXPECT_EQ(room->Toy_Flag, kOpen);
@@ -84,19 +77,12 @@ protected:
 
 // ---- opening ----
 
-struct OpenCase {
-    const char* name;
-    std::function<void(PlayArea_1&)> raise;  // null: nothing raised, the strip opens
-};
-void PrintTo(const OpenCase& c, std::ostream* os) {
-    *os << c.name;
-}
 
-class ToyStripOpenTest : public ToyStripTest, public ::testing::WithParamInterface<OpenCase> {};
+class ToyStripOpenTest : public ToyStripTest, public ::testing::WithParamInterface<GuardCase> {};
 
 TEST_P(ToyStripOpenTest, OpensOnlyFromPageFourAndOnlyOnce) {
-    const OpenCase& c = GetParam();
-    PlayArea_1* room = enterPageFour();
+    const GuardCase& c = GetParam();
+    PlayArea_1* room = enterTreatmentOnPage(4);
     if (c.raise) c.raise(*room);
     room->Toy_Action();
     frames(95);
@@ -121,17 +107,17 @@ TEST_P(ToyStripOpenTest, OpensOnlyFromPageFourAndOnlyOnce) {
     EXPECT_TRUE(room->Toy_Close_Button->isEnabled());
 }
 
-const OpenCase kOpenCases[] = {
+const GuardCase kGuardCases[] = {
     {"Free", nullptr},
     {"OtherPage", [](PlayArea_1&) { Which_Page = 3; }},
     {"AlreadyOpen", [](PlayArea_1& r) { r.Toy_Flag = kOpen; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Guards, ToyStripOpenTest, ::testing::ValuesIn(kOpenCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Guards, ToyStripOpenTest, ::testing::ValuesIn(kGuardCases),
+                         gametest::CaseName());
 
 TEST_F(ToyStripTest, TheStripArrivesUntouchedAndReleasesAToolHeldBeforeIt) {
-    PlayArea_1* room = enterPageFour();
+    PlayArea_1* room = enterTreatmentOnPage(4);
     room->stethoscope_Action();  // a second finger holds the stethoscope
     ASSERT_EQ(room->Stethoscope_Flag, 1);
     room->Toy_Action();
@@ -180,7 +166,7 @@ const PagingCase kPagingCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ToyStripPagingTest, ::testing::ValuesIn(kPagingCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         gametest::CaseName());
 
 // At every whole-point touch-down: forward at 200 and not 199, back at 250 and not 249.
 TEST_F(ToyStripTest, EveryWholePointTouchDownMeetsTheThresholdsExactly) {
@@ -249,7 +235,7 @@ const CancelCase kCancelCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lines, ToyStripCancelTest, ::testing::ValuesIn(kCancelCases),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         gametest::CaseName());
 
 // ---- choosing a toy ----
 

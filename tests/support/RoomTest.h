@@ -2,17 +2,41 @@
 // Test fixture for the treatment room: the room entered and its help skipped, touches at
 // window points or where a node shows, and the room's log and sound lines.
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
+#include "GameState.h"
+#include "kit/PageScrollLayer.h"
 #include "playarea/PlayArea_1.h"
 #include "support/GameTest.h"
 
 namespace gametest {
+
+// One line of a start operation's guard table: what is raised before the start, or
+// nothing (null) for the start that goes ahead.
+struct GuardCase {
+    const char* name;
+    std::function<void(PlayArea_1&)> raise;
+};
+inline void PrintTo(const GuardCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Names a table's parameterised cases after their lines' name.
+struct CaseName {
+    template <class Param>
+    std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+        return info.param.name;
+    }
+};
 
 class RoomTest : public GameTest {
 protected:
@@ -24,6 +48,15 @@ protected:
         frames(60);
         room->SkipAction();
         frames(1);
+        return room;
+    }
+
+    // The treatment begun and the panel resting on a page (1 to 4).
+    PlayArea_1* enterTreatmentOnPage(int page) {
+        PlayArea_1* room = enterTreatment();
+        room->Scrolling_View->moveToPage(page);
+        frames(60);
+        EXPECT_EQ(Which_Page, page);
         return room;
     }
 
