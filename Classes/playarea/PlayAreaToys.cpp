@@ -1,4 +1,4 @@
-// The toy strip: the toy box on panel page 4 swaps the tool panel for a strip of nine toy
+// The toy strip, built with the room: the toy box on panel page 4 swaps the tool panel for a strip of nine toy
 // thumbnails on three pages. The strip follows a swipe in its first direction only and
 // settles on a page when the finger lifts; a tap that did not drag puts its toy beside the
 // patient with a wobble and the toy's sound. The close button brings the panel back.
@@ -31,6 +31,16 @@ constexpr float kStripParkedX = -2376;
 constexpr int kStripPages = 3;
 constexpr int kToysPerPage = 3;
 constexpr int kStripZ = 100;
+// The strip as the room builds it: three pages of three toys, parked to the left until
+// opened.
+constexpr float kToyPanelWidth = 8464;
+constexpr float kToyStripHeight = 300;
+constexpr engine::Point kToyThumbAt[9] = {{100, 100}, {384, 114}, {647, 107},
+                                          {100, 100}, {384, 114}, {647, 109},
+                                          {100, 116}, {384, 100}, {647, 109}};
+constexpr engine::Point kToyBigAt{347, 322};
+constexpr int kToyThumbZ = 102;
+constexpr engine::Point kToyCloseAt{600, 260};
 constexpr float kStripArrivalSeconds = 1.5f;
 constexpr float kArrivalLockSeconds = 1.5f;
 constexpr float kSnapSeconds = 0.2f;
@@ -64,6 +74,55 @@ float deltaAt(int32_t touchX, float units) {
     return static_cast<float>(touchX) - PlayArea_1::design(touchDown + units, 0).x;
 }
 }  // namespace
+
+void PlayArea_1::buildToyStrip() {
+    Toy_Page_Width = kStripPageWidth;
+    Toy_Panel_Width = kToyPanelWidth;
+    const engine::Point panel = design(kToyPanelWidth, kToyStripHeight);
+    Toy_Panel = ORPLayer::layerAdd(this, 100, 100, 100, 0, panel.x, panel.y);
+    const engine::Point page = design(kStripPageWidth, kToyStripHeight);
+    const int pageColour[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    for (size_t i = 0; i < Toy_Page.size(); ++i) {
+        Toy_Page[i] = ORPLayer::layerAdd(Toy_Panel, pageColour[i][0], pageColour[i][1],
+                                         pageColour[i][2], 0, page.x, page.y);
+        Toy_Page[i]->applyPosition(design(kStripPageWidth * static_cast<float>(i), 0).x, 0);
+    }
+    const engine::Point parked = design(kStripParkedX, 0);
+    Toy_Panel->applyPosition(parked.x, parked.y);
+
+    const engine::Point bigAt = design(kToyBigAt.x, kToyBigAt.y);
+    for (size_t i = 0; i < Toy_Thumb.size(); ++i) {
+        const int toy = static_cast<int>(i) + 1;
+        const engine::Point at = design(kToyThumbAt[i].x, kToyThumbAt[i].y);
+        Toy_Thumb[i] = ORPImage::imageAdd(Toy_Page[i / kToysPerPage],
+                                          engine::formatText("Toys_Thumb_%d.png", toy), at.x, at.y);
+        applyFit(Toy_Thumb[i]);
+        Toy_Big[i] = ORPImage::imageAdd(this, engine::formatText("Toys_%d.png", toy), at.x, at.y);
+        applyFit(Toy_Big[i]);
+        Toy_Thumb[i]->applyTag(toy);
+        Toy_Big[i]->applyTag(toy);
+        Toy_Big[i]->applyHidden(true);
+        Toy_Big[i]->applyPosition(bigAt.x, bigAt.y);
+        reorderChild(Toy_Big[i], kBigToyZ);
+        Toy_Page[i / kToysPerPage]->reorderChild(Toy_Thumb[i], kToyThumbZ);
+    }
+    Toy_Dragged_Left = false;
+    Toy_Dragged_Right = false;
+    Toy_Drag_State = 1;
+    Toy_Page_Index = 1;
+    Toy_Moved_Right = 0;
+    Toy_Moved_Left = 0;
+    Toy_Flag = 0;
+
+    Toy_Close_Button = ORPButtonImage::imageAdd("toy_close_button.png", "toy_close_button.png",
+                                                this, &PlayArea_1::Toy_Close);
+    applyFit(Toy_Close_Button);
+    const engine::Point closeAt = design(kToyCloseAt.x, kToyCloseAt.y);
+    Toy_Close_Menu = ORPButton::btnAdd(Toy_Close_Button, this, closeAt.x, closeAt.y);
+    Toy_Close_Menu->applyHidden(true);
+    Toy_Close_Button->applyEnabled(false);
+    Toy_Close_Menu->setTouchEnabled(false);
+}
 
 void PlayArea_1::Toy_Action(engine::Ref*) {
     if (Which_Page != kToyPage || Toy_Flag != 0) return;

@@ -63,19 +63,6 @@ constexpr float kHealedCheckInterval = 5.0f;
 constexpr engine::Point kCompleteParticleAt[6] = {{200, 823}, {250, 500}, {200, 200},
                                                   {600, 850}, {580, 512}, {635, 180}};
 
-// The toy strip: three pages of three toys, parked to the left until opened.
-constexpr float kToyPageWidth = 768;
-constexpr float kToyPanelWidth = 8464;
-constexpr float kToyStripHeight = 300;
-constexpr float kToyPanelX = -2376;
-constexpr engine::Point kToyThumbAt[9] = {{100, 100}, {384, 114}, {647, 107},
-                                          {100, 100}, {384, 114}, {647, 109},
-                                          {100, 116}, {384, 100}, {647, 109}};
-constexpr engine::Point kToyBigAt{347, 322};
-constexpr int kToyBigZ = 5;
-constexpr int kToyThumbZ = 102;
-constexpr engine::Point kToyCloseAt{600, 260};
-
 // Skipping the help puts the syrup and the thermometer back where the panel keeps them.
 constexpr engine::Point kSyrupBottleAt{384, 137};
 constexpr engine::Point kSyrupCapAt{384, 207};
@@ -303,55 +290,6 @@ void PlayArea_1::Frog_Eyebrow_Blink() {
         Frog_Eyebrow->applyAction(ORPRepeatForever::applyRepeatForever(
             ORPSequence::applySequence(ORPDelayTime::applyDelayTime(kEyebrowPause), frames)));
     }
-}
-
-void PlayArea_1::buildToyStrip() {
-    Toy_Page_Width = kToyPageWidth;
-    Toy_Panel_Width = kToyPanelWidth;
-    const engine::Point panel = design(kToyPanelWidth, kToyStripHeight);
-    Toy_Panel = ORPLayer::layerAdd(this, 100, 100, 100, 0, panel.x, panel.y);
-    const engine::Point page = design(kToyPageWidth, kToyStripHeight);
-    const int pageColour[3][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
-    for (size_t i = 0; i < Toy_Page.size(); ++i) {
-        Toy_Page[i] = ORPLayer::layerAdd(Toy_Panel, pageColour[i][0], pageColour[i][1],
-                                         pageColour[i][2], 0, page.x, page.y);
-        Toy_Page[i]->applyPosition(design(kToyPageWidth * static_cast<float>(i), 0).x, 0);
-    }
-    const engine::Point parked = design(kToyPanelX, 0);
-    Toy_Panel->applyPosition(parked.x, parked.y);
-
-    const engine::Point bigAt = design(kToyBigAt.x, kToyBigAt.y);
-    for (size_t i = 0; i < Toy_Thumb.size(); ++i) {
-        const int toy = static_cast<int>(i) + 1;
-        const engine::Point at = design(kToyThumbAt[i].x, kToyThumbAt[i].y);
-        Toy_Thumb[i] = ORPImage::imageAdd(Toy_Page[i / 3],
-                                          engine::formatText("Toys_Thumb_%d.png", toy), at.x, at.y);
-        applyFit(Toy_Thumb[i]);
-        Toy_Big[i] = ORPImage::imageAdd(this, engine::formatText("Toys_%d.png", toy), at.x, at.y);
-        applyFit(Toy_Big[i]);
-        Toy_Thumb[i]->applyTag(toy);
-        Toy_Big[i]->applyTag(toy);
-        Toy_Big[i]->applyHidden(true);
-        Toy_Big[i]->applyPosition(bigAt.x, bigAt.y);
-        reorderChild(Toy_Big[i], kToyBigZ);
-        Toy_Page[i / 3]->reorderChild(Toy_Thumb[i], kToyThumbZ);
-    }
-    Toy_Dragged_Left = false;
-    Toy_Dragged_Right = false;
-    Toy_Drag_State = 1;
-    Toy_Page_Index = 1;
-    Toy_Moved_Right = 0;
-    Toy_Moved_Left = 0;
-    Toy_Flag = 0;
-
-    Toy_Close_Button = ORPButtonImage::imageAdd("toy_close_button.png", "toy_close_button.png",
-                                                this, &PlayArea_1::Toy_Close);
-    applyFit(Toy_Close_Button);
-    const engine::Point closeAt = design(kToyCloseAt.x, kToyCloseAt.y);
-    Toy_Close_Menu = ORPButton::btnAdd(Toy_Close_Button, this, closeAt.x, closeAt.y);
-    Toy_Close_Menu->applyHidden(true);
-    Toy_Close_Button->applyEnabled(false);
-    Toy_Close_Menu->setTouchEnabled(false);
 }
 
 void PlayArea_1::moveLine(ORPLayer* strip, void (PlayArea_1::*other)(float)) {

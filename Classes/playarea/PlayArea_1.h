@@ -7,7 +7,9 @@
 //
 // One class with many members, implemented over several files by concern, each one room:
 // PlayArea_1.cpp (scene, timers, settings, skip, exits), PlayAreaPatient.cpp, PlayAreaFaces.cpp,
-// PlayAreaInjuries.cpp, PlayAreaPanel.cpp, PlayAreaTouch.cpp and one file per tool. The
+// PlayAreaInjuries.cpp, PlayAreaPanel.cpp, PlayAreaTouch.cpp, one file per tool, and
+// PlayAreaNames.cpp (every member node named after its member, for scripts and tests). The
+// toy strip is built with the scene but lives in PlayAreaToys.cpp with its behaviour. The
 // sections below follow the same order. Member names are the room's own design names.
 //
 // Conventions every section keeps: positions are design units (768 x 1024, y up) turned into
@@ -91,7 +93,7 @@ private:
     void buildPartLayers();
     void buildSettings();
     void buildFrog();
-    void buildToyStrip();
+    void buildToyStrip();  // in PlayAreaToys.cpp, with the strip's behaviour
     // One strip starts over at the right; halfway it hands over to the other.
     void moveLine(ORPLayer* strip, void (PlayArea_1::*other)(float));
 
