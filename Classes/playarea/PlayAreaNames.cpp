@@ -8,10 +8,12 @@
 #include "engine/base/Trace.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
+#include "engine/scene/RenderTexture.h"
 #include "kit/ORPButton.h"
 #include "kit/ORPButtonImage.h"
 #include "kit/ORPImage.h"
 #include "kit/ORPLayer.h"
+#include "kit/MaskNode.h"
 #include "kit/ORPParticle.h"
 #include "kit/PageScrollLayer.h"
 #include "playarea/PlayArea_1.h"
@@ -63,6 +65,16 @@ void PlayArea_1::Name_Nodes() {
     NAME_MEMBERS(Cream_Blob, Cream_Probe, Cream_Tube, Spray_Particle, Spray_Probe, Oxygen_Machine, Oxygen_Mask, Oxygen_Mask_Use, Oxygen_Particle);
     // music and toys
     NAME_MEMBERS(Music_Bulb, Music_Bg, Music_Sparkle, Music_Particle);
+    // toothbrush and nail cutter
+    NAME_MEMBERS(Toothpaste_Zoom, Teeth_Dirty, Brush_Bubbles, Big_Brush, Brush_Progress,
+                 Teeth_Area, Nail_Zoom, Nail_Hand, Nailcutter_Use, Cut_Nail, Nail_Hit_Area,
+                 Nailcutter_Probe, Nail_Target);
+    // X-ray and ice bag
+    NAME_MEMBERS(Xray_Frame, Xray_Glass, Xray_Window, Xray_Bone, Xray_Cover, Fracture_Target,
+                 Icebag_Use, Icebag_Target, Icebag_Probe, Fever_Particle);
+    // plaster belt (the design board's own nodes are named where the board is built)
+    NAME_MEMBERS(Belt_Panel_Back, Belt_Panel, Design_Brush, Color_Bottle, Scissor,
+                 Star_Particle);
 }
 
 #undef NAME_MEMBERS

@@ -103,19 +103,21 @@ constexpr std::array<IconSpec, 14> kIcons = {{
 }};
 
 // The icons whose press starts something, in the table's order. The bottle and its cap are
-// handled by the touch-began dispatch instead. Icons whose tool arrives with a later room
-// get their recognizer here with it: Toothpaste_Action, Nailcutter_Action, Shake_Action and
-// Xray_Action.
+// handled by the touch-began dispatch instead.
 struct PressSpec {
     ORPImage* PlayArea_1::*member;
     void (PlayArea_1::*operation)(engine::Ref*);
 };
-constexpr std::array<PressSpec, 8> kPresses = {{
+constexpr std::array<PressSpec, 12> kPresses = {{
     {&PlayArea_1::Thermometer_Icon, &PlayArea_1::Thermometer_Action},
     {&PlayArea_1::Spray_Icon, &PlayArea_1::Spray_Action},
     {&PlayArea_1::Cream_Icon, &PlayArea_1::Cream_Action},
     {&PlayArea_1::Dropper_Icon, &PlayArea_1::Dropper_Action},
+    {&PlayArea_1::Brush_Icon, &PlayArea_1::Toothpaste_Action},
+    {&PlayArea_1::Nailcutter_Icon, &PlayArea_1::Nailcutter_Action},
     {&PlayArea_1::Injection_Icon, &PlayArea_1::Injection_Action},
+    {&PlayArea_1::Icebag_Icon, &PlayArea_1::Shake_Action},
+    {&PlayArea_1::Xray_Icon, &PlayArea_1::Xray_Action},
     {&PlayArea_1::Radio_Icon, &PlayArea_1::Music_Action},
     {&PlayArea_1::Toys_Icon, &PlayArea_1::Toy_Action},
     {&PlayArea_1::Paint_Icon, &PlayArea_1::PanitView},

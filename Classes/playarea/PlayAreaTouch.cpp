@@ -32,6 +32,9 @@ constexpr int kToyStripOpen = 10;
 constexpr int kCreamOnScar = 2;
 constexpr int kEyeUnderTreatment = 1;
 constexpr int kInjectionPlaced = 2, kInjectionPushing = 3;
+constexpr int kBrushing = 3, kCutting = 3;
+constexpr int kFractureFound = 2, kFractureTapped = 3;
+constexpr int kBeltPanelShown = 1, kBeltDragged = 2;
 constexpr const char* kSelectionSound = "all selection tool sound.m4a";
 }  // namespace
 
@@ -89,7 +92,9 @@ void PlayArea_1::xtTouchesBegan(const engine::TouchSet& touches, engine::Event*)
     Touch_Location = convertToNodeSpace(window);
 
     if (Toy_Flag == kToyStripOpen) Toy_Touch_Down();
-    // The plaster belt's branch goes here, second, when the belt arrives.
+    if (Plaster_Belt->boundingBox().contains(Touch_Location) && !Design_View_Open && !Belt_Cut &&
+        Belt_Placed && Design_Menu_Open == 0)
+        Plaster_Open_Design();
     if ((Stethoscope_Hit_Area[0]->boundingBox().contains(Touch_Location) ||
          Stethoscope_Hit_Area[1]->boundingBox().contains(Touch_Location)) &&
         Stethoscope_Flag == 0 && Syrup_Flag == 0 && Design_Menu_Open == 0) {
@@ -121,7 +126,10 @@ void PlayArea_1::xtTouchesBegan(const engine::TouchSet& touches, engine::Event*)
     if (Injection_Push_Area->boundingBox().contains(Touch_Location) &&
         Injection_Flag == kInjectionPlaced)
         Injection_Ready_Push();
-    // The fracture tap and belt panel branches join here, in that order, with their tools.
+    if (Xray_Flag == kFractureFound && Fracture_Target->boundingBox().contains(Touch_Location))
+        Xray_Tap_Fracture();
+    if (Plaster_Flag == kBeltPanelShown && Belt_Panel->boundingBox().contains(Touch_Location))
+        Plaster_Take_Panel();
     if (!Tool_In_Use) fun_eyeRotateInit();
 }
 
@@ -143,11 +151,20 @@ void PlayArea_1::xtTouchesMoved(const engine::TouchSet& touches, engine::Event*)
     if (Spray_Flag == 1) Spray_Drag();
     if (Cream_Flag == 1) Cream_Drag();
     if (Dropper_Flag == 1) Dropper_Drag();
-    // The toothbrush and nail cutter drags join here, in that order, with their tools.
+    // The brush only brushes from the next move on; the cutter cuts in the move it arrives.
+    if (Toothpaste_Flag == 1)
+        Toothpaste_Drag();
+    else if (Toothpaste_Flag == kBrushing)
+        Toothpaste_Brush();
+    if (Nailcutter_Flag == 1) Nailcutter_Drag();
+    if (Nailcutter_Flag == kCutting) Nailcutter_Cut();
     if (Injection_Flag == 1) Injection_Drag();
     if (Injection_Flag == kInjectionPushing) Injection_Push(touch);
-    // The ice bag, X-ray, plaster panel, belt painting and scissor drags join here, in that
-    // order, with their tools.
+    if (Shake_Flag == 1) Shake_Drag();
+    if (Xray_Flag == 1) Xray_Move();
+    if (Plaster_Flag == kBeltDragged) Plaster_Drag();
+    if (Design_Painting) Plaster_Paint(touch);
+    if (Scissor_Active) Plaster_Cut();
     if (!Tool_In_Use) fun_faceRotateStart();
     fun_eyeRotateStart();
 }
@@ -164,7 +181,7 @@ void PlayArea_1::xtTouchesEnded(const engine::TouchSet& touches, engine::Event*)
                 static_cast<double>(Touch_Location.y));
 
     if (Toy_Flag == kToyStripOpen) Toy_Release();
-    // The scissor's end goes here, second, when the belt arrives.
+    if (Scissor_Active) Plaster_Scissor_End();
     if (Frog_Tapped == 1) Frog_Release();
     Release_Held_Tools();
     if (!Tool_In_Use) {
@@ -180,10 +197,13 @@ void PlayArea_1::Release_Held_Tools() {
     if (Spray_Flag == 1) Spray_Release();
     if (Cream_Flag == 1) Cream_Release();
     if (Dropper_Flag == 1) Dropper_Release();
-    // The toothbrush (dragging, and brushing: its sound only) and nail cutter releases join
-    // here, in that order, with their tools.
+    if (Toothpaste_Flag == 1) Toothpaste_Release();
+    if (Toothpaste_Flag == kBrushing) Toothpaste_Lift();
+    if (Nailcutter_Flag == 1) Nailcutter_Release();
     if (Injection_Flag == 1) Injection_Release();
-    // The ice bag, X-ray (1 and 3) and plaster panel releases join here, in that order.
+    if (Shake_Flag == 1) Shake_Release();
+    if (Xray_Flag == 1 || Xray_Flag == kFractureTapped) Xray_Release();
+    if (Plaster_Flag == kBeltDragged) Plaster_Release();
 }
 
 // The frog and the stand hop home; the eyebrow goes back to blinking.

@@ -170,11 +170,14 @@ bool PlayArea_1::init() {
     Spray_Create();
     Cream_Create();
     Dropper_Create();
-    // Toothpaste_Create and Nailcutter_Create come here, in that order, with their tools.
+    Toothpaste_Create();
+    Nailcutter_Create();
     Injection_Create();
-    // Shake_Create, Xray_Create and PlasterMenu_Create come here, in that order.
+    Shake_Create();
+    Xray_Create();
+    PlasterMenu_Create();
     Music_Create();
-    // Plaster_Create comes here with the plaster belt.
+    Plaster_Create();
     InjuryBoard_Create();
 
     for (size_t i = 0; i < Complete_Particle.size(); ++i) {

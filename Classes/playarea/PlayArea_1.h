@@ -34,6 +34,7 @@ namespace engine {
 class LabelTTF;
 class Layer;
 class ProgressTimer;
+class RenderTexture;
 }  // namespace engine
 class ORPArray;
 class ORPButton;
@@ -41,6 +42,7 @@ class ORPButtonImage;
 class ORPImage;
 class ORPLayer;
 class ORPParticle;
+class MaskNode;
 class PageScrollLayer;
 
 class PlayArea_1 : public ScaleMyViewScreen<XTLayer> {
@@ -326,15 +328,6 @@ public:
     int32_t Frog_Tapped = 0;
     unsigned int Tool_Sound_Id = 0;
     unsigned int Tool_Voice_Id = 0;
-    // Flags of the tools still to come; the dispatch's branches are keyed by them already.
-    int32_t Toothpaste_Flag = 0;
-    int32_t Nailcutter_Flag = 0;
-    int32_t Xray_Flag = 0;
-    int32_t Shake_Flag = 0;
-    int32_t Plaster_Flag = 0;
-    bool Design_Painting = false;
-    bool Scissor_Active = false;
-    bool Design_View_Open = false;
 
     // ---- thermometer ----
     void Thermometer_Create();
@@ -412,7 +405,7 @@ public:
     ORPImage* Syrup_Mouth_Target = nullptr;
 
     // ---- plaster design menu ----
-    // The plaster board creates these; until then they are null and the menu skips them.
+    // The plaster board creates these (see the plaster section); the menu skips a null one.
     std::array<ORPButton*, 8> Color_Menu{};  // the bottles' containers, bottle 1 first
     ORPButtonImage* Eraser_Button = nullptr;
     ORPButtonImage* Scissor_Button = nullptr;
@@ -528,6 +521,135 @@ public:
     std::array<ORPImage*, 8> Music_Sparkle{};
     std::array<ORPParticle*, 6> Music_Particle{};
     unsigned int Music_Sound_Id = 0;
+
+    // ---- toothbrush ----
+    void Toothpaste_Create();
+    void Toothpaste_Action(engine::Ref* sender = nullptr);  // page 2's brush is taken
+    void Toothpaste_Zoom_Show();                            // the teeth's view opens
+    void Toothpaste_Zoom_Hide(float dt = 0);                // it closes; a full bar rewards
+    // The dispatch's branches for this tool.
+    void Toothpaste_Drag();     // moved, flag 1: the brush to the lips
+    void Toothpaste_Brush();    // moved, flag 3: brushing in the view
+    void Toothpaste_Release();  // ended, flag 1: the icon home
+    void Toothpaste_Lift();     // ended, flag 3: the brushing sound stops
+
+    int32_t Toothpaste_Flag = 0;  // 0 idle, 1 dragging, 2 at the mouth, 3 brushing, 4 done
+    ORPLayer* Toothpaste_Zoom = nullptr;
+    ORPImage* Teeth_Dirty = nullptr;
+    ORPParticle* Brush_Bubbles = nullptr;
+    ORPImage* Big_Brush = nullptr;
+    engine::ProgressTimer* Brush_Progress = nullptr;
+    ORPImage* Teeth_Area = nullptr;
+    int32_t Brush_Completed = 0;
+    bool Brush_Done = false;
+    bool Brush_Reward_Pending = false;
+    bool Brush_Sound_On = false;
+    unsigned int Brush_Sound_Id = 0;
+
+    // ---- nail cutter ----
+    void Nailcutter_Create();
+    void Nailcutter_Action(engine::Ref* sender = nullptr);  // page 3's cutter is taken
+    void Nailcutter_Zoom_Show();                            // the hand's view opens
+    void Nailcutter_Zoom_Hide(float dt = 0);                // it closes with the reward
+    void Nailcutter_Animation();                            // the nail Nail_Index is clipped
+    void Nailcutter_Animation_Stop(float dt = 0);           // cutting goes on, or all are cut
+    // The dispatch's branches for this tool.
+    void Nailcutter_Drag();     // moved, flag 1: the cutter to the hand
+    void Nailcutter_Cut();      // moved, flag 3: the blade over the nails
+    void Nailcutter_Release();  // ended, flag 1: the icon home
+
+    int32_t Nailcutter_Flag = 0;  // 0 idle, 1 dragging, 2 at the hand, 3 cutting, 4 clipping
+    ORPLayer* Nail_Zoom = nullptr;
+    ORPImage* Nail_Hand = nullptr;
+    ORPImage* Nailcutter_Use = nullptr;
+    std::array<ORPImage*, 5> Cut_Nail{};
+    std::array<ORPImage*, 5> Nail_Hit_Area{};
+    ORPImage* Nailcutter_Probe = nullptr;
+    ORPImage* Nail_Target = nullptr;
+    int32_t Nail_Index = 0;
+    std::array<int32_t, 5> Nail_Cut{};  // per nail 0 or 1; 10 once rewarded
+    bool Nails_Done = false;
+
+    // ---- X-ray ----
+    void Xray_Create();
+    void Xray_Action(engine::Ref* sender = nullptr);  // page 3's viewer is taken
+    void clearTexture(float dt = 0);                  // the scene drawn into the cover
+    void drawTexture(float dt = 0);                   // the window punched into the cover
+    void Xray_Hide();                                 // the viewer back; a tap rewards
+    // The dispatch's branches for this tool.
+    void Xray_Move();         // moved, flag 1: the viewer to the finger, the fracture found
+    void Xray_Tap_Fracture(); // began on the fracture, flag 2
+    void Xray_Release();      // ended, flag 1 or 3: the viewer goes back
+
+    int32_t Xray_Flag = 0;  // 0 idle, 1 moving, 2 fracture found, 3 fracture tapped
+    ORPImage* Xray_Frame = nullptr;
+    ORPImage* Xray_Glass = nullptr;
+    ORPImage* Xray_Window = nullptr;
+    ORPImage* Xray_Bone = nullptr;
+    engine::RenderTexture* Xray_Cover = nullptr;
+    ORPImage* Fracture_Target = nullptr;
+    unsigned int Xray_Sound_Id = 0;
+    bool Xray_Reward_Pending = false;
+    bool Xray_Done = false;
+
+    // ---- ice bag ----
+    void Shake_Create();
+    void Shake_Action(engine::Ref* sender = nullptr);  // page 3's ice bag is taken
+    void Shake_Action_Finish(float dt = 0);            // 5 s on the forehead: it goes back
+    void Shake_MenuHide();                             // back home; the first use rewards
+    // The dispatch's branches for this tool.
+    void Shake_Drag();     // moved, flag 1: the bag to the forehead
+    void Shake_Release();  // ended, flag 1: the bag home
+
+    int32_t Shake_Flag = 0;  // 0 idle, 1 dragging, 2 on the forehead, 3 returning
+    ORPImage* Icebag_Use = nullptr;
+    ORPImage* Icebag_Target = nullptr;
+    ORPImage* Icebag_Probe = nullptr;
+    ORPParticle* Fever_Particle = nullptr;
+    unsigned int Icebag_Sound_Id = 0;
+    bool Icebag_Done = false;
+    bool Icebag_Reward_Pending = false;
+
+    // ---- plaster belt ----
+    // The design menu's members are in the plaster design menu section above.
+    void PlasterMenu_Create();
+    void Plaster_Create();
+    void PlasterMenu_Action();                               // the belt panel slides in
+    void PlasterMenu_Hide();                                 // it slides out, the belt on
+    void Create_Plaster_View_Paint();                        // the design board (re)built
+    void func_PencilThumbAction(engine::Ref* sender);        // a colour bottle chosen
+    void scissorbtn_Action(engine::Ref* sender = nullptr);   // the scissor chosen
+    void eraserbtn_Action(engine::Ref* sender = nullptr);    // a fresh design
+    void correctbtn_Action(engine::Ref* sender = nullptr);   // the tick: baked into the belt
+    void maskedSpriteWithSprite(ORPImage* texture, ORPImage* mask, float dx, float dy);
+    // The dispatch's branches for this tool.
+    void Plaster_Open_Design();  // began on the placed belt: the design board opens
+    void Plaster_Take_Panel();   // began on the panel's belt, flag 1
+    void Plaster_Drag();         // moved, flag 2: the belt to the fracture
+    void Plaster_Paint(const engine::Touch* touch);  // moved while painting: brush stamps
+    void Plaster_Cut();          // moved while the scissor is active
+    void Plaster_Scissor_End();  // ended while the scissor is active
+    void Plaster_Release();      // ended, flag 2: the belt back on the panel
+
+    int32_t Plaster_Flag = 0;  // 0 idle, 1 panel shown, 2 belt dragged, 3 belt placed
+    ORPImage* Belt_Panel_Back = nullptr;
+    ORPImage* Belt_Panel = nullptr;
+    bool Belt_Placed = false;
+    ORPImage* Design_Brush = nullptr;
+    std::array<ORPButtonImage*, 8> Color_Bottle{};
+    ORPImage* Scissor = nullptr;
+    ORPParticle* Star_Particle = nullptr;
+    ORPImage* Belt_Mask = nullptr;
+    ORPImage* Plaster_Board = nullptr;
+    engine::RenderTexture* Design_Canvas = nullptr;
+    MaskNode* Design_Mask = nullptr;
+    bool Design_View_Open = false;
+    bool Design_Painting = false;
+    bool Scissor_Active = false;
+    bool Design_Erased = false;
+    bool Belt_Cut = false;
+    unsigned int Scissor_Sound_Id = 0;
+    bool Scissor_Sound_On = false;
 
 private:
     // Steps of the show and of the strip.
