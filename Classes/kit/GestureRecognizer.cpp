@@ -37,7 +37,11 @@ void GestureRecognizer::gestureRecognized(engine::Ref* gesture) {
     if (target && selector) (target->*selector)(gesture);
 }
 
+// The watched area lies in the watched node's parent's space, so the touch is taken there:
+// an icon on a page that has slid off the screen takes no touch meant for the page shown.
 bool GestureRecognizer::isPositionBetweenBounds(engine::Point point) const {
+    const engine::Node* watched = parent();
+    if (watched && watched->parent()) point = watched->parent()->convertToNodeSpace(point);
     return frame.contains(point);
 }
 

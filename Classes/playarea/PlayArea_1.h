@@ -650,6 +650,11 @@ public:
     bool Belt_Cut = false;
     unsigned int Scissor_Sound_Id = 0;
     bool Scissor_Sound_On = false;
+    // Steps of the belt and its board.
+    void Plaster_Design_Create();               // bottles, buttons, brush, scissor, all waiting
+    void Plaster_Design_Enable(bool enabled);   // its buttons and bottles, menus too, take touches
+    void Plaster_Cut_Away();                    // the last cut: the belt gone, the board closed
+    void Plaster_Bake_Design(bool withDesign);  // the tick's picture of the board, baked in
 
 private:
     // Steps of the show and of the strip.

@@ -162,7 +162,7 @@ protected:
     }
 
     // A place on the patient a tool is brought to, with the finger where the tool's tip
-    // then meets it (design units from the node).
+    // then meets it (design units from the node; without a node, a design point).
     struct Goal {
         const engine::Node* node;
         float dx, dy;
@@ -176,11 +176,19 @@ protected:
             return {r.Cut_Injury[static_cast<std::size_t>(between(0, 4))], 70, 0};
         if (icon == r.Spray_Icon)
             return {r.Pimple[static_cast<std::size_t>(between(0, 9))], 60, -70};
+        if (icon == r.Brush_Icon) return {r.Lips, 0, 0};
+        if (icon == r.Nailcutter_Icon) return {r.Nail_Target, 0, 0};
+        if (icon == r.Icebag_Icon) return {r.Icebag_Target, 0, 0};
+        if (icon == r.Xray_Icon) return {nullptr, 430, 350};  // inside the fracture's box
         const Goal others[] = {{r.Syrup_Mouth_Target, 0, 0}, {r.Stethoscope_Target, 0, 0}};
         return others[between(0, 1)];
     }
     engine::Point reach(const Goal& goal) {
-        if (!goal.node || !goal.node->parent()) return safeTarget();
+        if (!goal.node) {
+            const engine::Point at = PlayArea_1::design(goal.dx, goal.dy);
+            return {at.x + uniform(-10, 10), at.y + uniform(-10, 10)};
+        }
+        if (!goal.node->parent()) return safeTarget();
         const engine::Point at = onScreen(goal.node);
         const engine::Point tip = PlayArea_1::design(goal.dx, goal.dy);
         return {at.x + tip.x + uniform(-10, 10), at.y + tip.y + uniform(-10, 10)};
@@ -190,8 +198,10 @@ protected:
     engine::Point patientTarget() {
         const PlayArea_1& r = *room_;
         const engine::Node* tools[] = {r.Thermometer_Icon, r.Injection_Icon, r.Dropper_Icon,
-                                       r.Cream_Icon, r.Spray_Icon, nullptr};
-        return reach(goalFor(tools[between(0, 5)]));
+                                       r.Cream_Icon,       r.Spray_Icon,     r.Brush_Icon,
+                                       r.Nailcutter_Icon,  r.Icebag_Icon,    r.Xray_Icon,
+                                       nullptr};
+        return reach(goalFor(tools[between(0, static_cast<int>(std::size(tools)) - 1)]));
     }
 
     engine::Point safeTarget() {
@@ -238,11 +248,24 @@ protected:
         } else if (r.Toy_Flag == kToyStripOpen) {
             from = {uniform(20, 300), uniform(10, 60)};
             step = {uniform(-30, 30), 0};
+        } else if (r.Toothpaste_Flag == 3) {  // scrub the teeth
+            from = onScreen(r.Teeth_Area);
+            step = {uniform(-6, 6), uniform(-3, 3)};
+        } else if (r.Nailcutter_Flag == 3) {  // the blade over a nail
+            const engine::Point blade = PlayArea_1::design(40, -100);
+            from = onScreen(r.Nail_Hit_Area[static_cast<std::size_t>(between(0, 4))]) + blade;
+            step = {uniform(-3, 3), uniform(-3, 3)};
+        } else if (r.Xray_Flag == 2) {
+            from = onScreen(r.Fracture_Target);
+        } else if (r.Plaster_Flag == 1) {  // the belt to the fracture
+            from = onScreen(r.Belt_Panel);
+            step = (onScreen(r.Fracture_Target) - from) * (1.0f / 10);
         }
         remember("t=" + std::to_string(virtualSeconds()) + " carry on");
         touch(engine::TouchPhase::Began, 1, from);
         wait(between(0, 2));
-        const int steps = between(r.Syrup_Flag == 4 ? 10 : 0, 14);
+        const int steps = between(r.Syrup_Flag == 4 || r.Plaster_Flag == 1 ? 10 : 0,
+                                  r.Toothpaste_Flag == 3 ? 60 : 14);
         for (int i = 1; i <= steps; ++i) {
             from = from + step;
             touch(engine::TouchPhase::Moved, 1, from);
@@ -278,9 +301,11 @@ protected:
     // often the right one; then on with what it waits for.
     void useTool() {
         const PlayArea_1& r = *room_;
-        const ORPImage* const icons[] = {r.Thermometer_Icon, r.Syrup_Bottle, r.Spray_Icon,
-                                         r.Cream_Icon,       r.Dropper_Icon, r.Injection_Icon,
-                                         r.Radio_Icon,       r.Toys_Icon,    r.Paint_Icon};
+        const ORPImage* const icons[] = {
+            r.Thermometer_Icon, r.Syrup_Bottle,    r.Spray_Icon,     r.Cream_Icon,
+            r.Dropper_Icon,     r.Brush_Icon,      r.Nailcutter_Icon, r.Injection_Icon,
+            r.Icebag_Icon,      r.Xray_Icon,       r.Radio_Icon,     r.Toys_Icon,
+            r.Paint_Icon};
         const ORPImage* icon =
             icons[static_cast<std::size_t>(between(0, static_cast<int>(std::size(icons)) - 1))];
         int page = 1;
@@ -297,7 +322,8 @@ protected:
             touch(engine::TouchPhase::Ended, 1, at);
             wait(thenFrames);
         };
-        if (r.Zoom_Open == 1) tap(r.Board_Close_Button, 2 * kFramesPerSecond + 10);
+        if (r.Zoom_Open == 1 && r.Toothpaste_Flag == 0 && r.Nailcutter_Flag == 0)
+            tap(r.Board_Close_Button, 2 * kFramesPerSecond + 10);
         if (r.Toy_Flag == kToyStripOpen) tap(r.Toy_Close_Button, kFramesPerSecond);
         for (int tries = 0; tries < 3 && (r.Syrup_Flag == 1 || r.Syrup_Flag == 4); ++tries) {
             carryOn();
@@ -475,6 +501,12 @@ protected:
         flag(r.Spray_Flag == 0, "spray", r.Spray_Flag);
         flag(r.Oxygen_Flag == 0, "oxygen", r.Oxygen_Flag);
         flag(r.Music_Flag == 0, "music", r.Music_Flag);
+        flag(r.Toothpaste_Flag == 0 || r.Toothpaste_Flag == 3, "toothbrush", r.Toothpaste_Flag);
+        flag(r.Nailcutter_Flag == 0 || r.Nailcutter_Flag == 3, "nail cutter", r.Nailcutter_Flag);
+        flag(r.Shake_Flag == 0, "ice bag", r.Shake_Flag);
+        flag(r.Xray_Flag == 0 || r.Xray_Flag == 2, "X-ray", r.Xray_Flag);
+        flag(r.Plaster_Flag == 0 || r.Plaster_Flag == 1, "plaster", r.Plaster_Flag);
+        expect(!r.Scissor_Active, "the scissor is still held");
         // The board's 2 s lock after closing is over: it is open or fully shut.
         expect(r.Zoom_Open == 0 || r.Zoom_Open == 1, "zoom " + std::to_string(r.Zoom_Open));
         expect(r.isTouchEnabled(), "the room's touches are still off");
@@ -508,10 +540,13 @@ protected:
         for (std::size_t i = 0; i < r.Tool_Button.size(); ++i) {
             const ORPImage* icon = r.Tool_Button[i];
             if (icon == r.Syrup_Cap && syrupWaits) continue;
-            // A waiting tool's icon is hidden where the tool is.
+            // A waiting tool's icon is hidden, or where the tool is.
             if ((icon == r.Injection_Icon && r.Injection_Flag != 0) ||
                 (icon == r.Cream_Icon && r.Cream_Flag != 0) ||
-                (icon == r.Dropper_Icon && r.Dropper_Flag != 0))
+                (icon == r.Dropper_Icon && r.Dropper_Flag != 0) ||
+                (icon == r.Brush_Icon && r.Toothpaste_Flag != 0) ||
+                (icon == r.Nailcutter_Icon && r.Nailcutter_Flag != 0) ||
+                (icon == r.Xray_Icon && r.Xray_Flag != 0))
                 continue;
             const engine::Point at = icon->position();
             expect(std::abs(at.x - iconHome_[i].x) < 0.5f && std::abs(at.y - iconHome_[i].y) < 0.5f,
@@ -530,14 +565,19 @@ protected:
         const PlayArea_1& r = *room_;
         return r.Thermometer_Flag == 2 || r.Stethoscope_Flag == 2 || r.Oxygen_Flag != 0 ||
                r.Music_Flag != 0 || r.Cream_Flag >= 3 || r.Dropper_Flag == 3 ||
-               r.Dropper_Flag == 5 || r.Dropper_Flag == 7;
+               r.Dropper_Flag == 5 || r.Dropper_Flag == 7 || r.Toothpaste_Flag == 4 ||
+               r.Nailcutter_Flag == 4 || r.Shake_Flag >= 2 || r.Xray_Flag == 3;
     }
 
-    // A tool that waits for the child's next touch, or the toy strip, holds the panel.
+    // A tool that waits for the child's next touch (a zoom view without a way out until its
+    // work is done, the X-ray on the fracture, the belt panel after the X-ray, the design
+    // board), or the toy strip, holds the panel.
     bool toolWaits() const {
         const PlayArea_1& r = *room_;
         return r.Syrup_Flag != 0 || r.Injection_Flag != 0 || r.Cream_Flag != 0 ||
-               r.Dropper_Flag != 0 || r.Toy_Flag != 0;
+               r.Dropper_Flag != 0 || r.Toy_Flag != 0 || r.Toothpaste_Flag != 0 ||
+               r.Nailcutter_Flag != 0 || r.Xray_Flag != 0 || r.Plaster_Flag != 0 ||
+               r.Design_View_Open;
     }
 
     // The room still answers: the thermometer, taken from page 1, reaches the mouth and

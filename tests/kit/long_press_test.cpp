@@ -1,6 +1,6 @@
 // The long-press recognizer on a tool icon: a still press inside the icon's area (as it was
-// when the recognizer was attached) is reported once after the minimum duration; a move,
-// lifting the finger or a second finger cancels it.
+// in its page when the recognizer was attached, wherever the page is now) is reported once
+// after the minimum duration; a move, lifting the finger or a second finger cancels it.
 
 #include <gtest/gtest.h>
 
@@ -152,6 +152,26 @@ TEST_F(LongPressTest, AreaIsTheOneTakenAtAttachEvenAfterTheIconMoved) {
     queue(TouchPhase::Began, {85, 85}, 2);
     frames(2);
     EXPECT_EQ(log->presses, std::vector<Point>{Point(85, 85)});
+}
+
+// Icons sit on pages that slide: the area is where the icon is within its page, so a page
+// slid a screen's width away takes no press at the icon's place on the page shown.
+TEST_F(LongPressTest, TheAreaMovesWithTheIconsPage) {
+    engine::Node* page = engine::Node::create();
+    page->setPosition(320, 0);  // the next page, off to the right
+    scene->addChild(page);
+    icon->removeFromParent();
+    page->addChild(icon);
+    attach(0);
+    queue(TouchPhase::Began, {100, 100});  // where the icon would be on the page shown
+    frames(2);
+    queue(TouchPhase::Ended, {100, 100});
+    frames(1);
+    EXPECT_TRUE(log->presses.empty());
+    page->setPosition(0, 0);  // the icon's page slid in
+    queue(TouchPhase::Began, {100, 100}, 2);
+    frames(2);
+    EXPECT_EQ(log->presses, std::vector<Point>{Point(100, 100)});
 }
 
 struct CancelCase {
