@@ -2,8 +2,8 @@
 # Regenerates the pictures of the screens that the README shows (docs/screens/*.png): the
 # game played headless at scale 2 with the stand-in art, from launch through the splash,
 # home, level screen and story into the treatment room (after its help, the tool panel on
-# page 1), then a music show from the radio on page 4 and the toy strip with a toy chosen,
-# with a fixed seed.
+# page 1), then the X-ray viewer over the fracture and the design board with a painted belt
+# on page 3, and a music show and the toy strip with a toy chosen on page 4, with a fixed seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -31,9 +31,35 @@ snapshot $out/room.png
 drag 700 15 100 15 0.2
 wait 0.5
 drag 700 15 100 15 0.2
+wait 1
+down 1 @Xray_Icon
+wait 0.1
+move 1 600 500
+move 1 430 350
+wait 0.8
+snapshot $out/room_xray.png
+up 1 430 350
 wait 0.5
+tap @Fracture_Target
+wait 1.6
+down 1 @Belt_Panel
+move 1 600 330
+move 1 @Fracture_Target
+up 1 @Fracture_Target
+wait 0.5
+tap @Plaster_Belt
+wait 1.5
+tap @Color_Bottle[2]
+drag @Belt_Design+0-160 @Belt_Design+0+160 0.5
+tap @Color_Bottle[7]
+drag @Belt_Design-90-60 @Belt_Design+90-60 0.3
+drag @Belt_Design-90+60 @Belt_Design+90+60 0.3
+wait 0.5
+snapshot $out/room_design.png
+tap @Correct_Button
+wait 1.5
 drag 700 15 100 15 0.2
-wait 0.5
+wait 1
 tap @Radio_Icon
 wait 1.5
 snapshot $out/room_music.png
@@ -47,4 +73,4 @@ SCRIPT
 build/release/app/zuvinoparlet --headless --scale 2 --seed 1 --language en --script "$script" \
     --trace /dev/null
 echo "written: $out/splash.png $out/home.png $out/level.png $out/story.png $out/room.png" \
-    "$out/room_music.png $out/room_toys.png"
+    "$out/room_music.png $out/room_toys.png $out/room_xray.png $out/room_design.png"
