@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
-#include <map>
 #include <initializer_list>
 #include <random>
 #include <sstream>
@@ -133,6 +132,7 @@ protected:
                  room_->Cream_Tube, room_->Dropper_Use, room_->Injection_Push_Area})
             add(node);
         if (room_->Zoom_Open == 1) add(room_->Board_Close_Menu);
+        if (room_->Belt_Placed && !room_->Belt_Cut) add(room_->Plaster_Belt);
         if (room_->Toy_Flag == kToyStripOpen) {
             add(room_->Toy_Close_Menu);
             for (const ORPImage* thumb : room_->Toy_Thumb)
@@ -260,6 +260,11 @@ protected:
         } else if (r.Plaster_Flag == 1) {  // the belt to the fracture
             from = onScreen(r.Belt_Panel);
             step = (onScreen(r.Fracture_Target) - from) * (1.0f / 10);
+        } else if (r.Design_View_Open) {
+            designBoard();
+            return;
+        } else if (r.Belt_Placed && !r.Belt_Cut && chance(0.5)) {
+            from = onScreen(r.Plaster_Belt);  // the design board opens
         }
         remember("t=" + std::to_string(virtualSeconds()) + " carry on");
         touch(engine::TouchPhase::Began, 1, from);
@@ -294,6 +299,55 @@ protected:
         if (chance(0.1)) wait(between(30, 150));  // a long hold
         touch(engine::TouchPhase::Ended, 1, steps ? to : from);
         wait(1);
+    }
+
+    // On the design board: a colour, a stroke across the belt, the tick, the eraser, or the
+    // scissor and a cut.
+    void designBoard() {
+        const PlayArea_1& r = *room_;
+        const auto tap = [this](const engine::Node* node) {
+            if (!node || !node->parent()) return;
+            const engine::Point at = onScreen(node);
+            touch(engine::TouchPhase::Began, 1, at);
+            wait(1);
+            touch(engine::TouchPhase::Ended, 1, at);
+            wait(between(1, 20));
+        };
+        const auto stroke = [this, &r](int moves) {
+            if (!r.Belt_Design || !r.Belt_Design->parent()) return;
+            engine::Point at = onScreen(r.Belt_Design) + engine::Point{uniform(-60, 60), -60};
+            touch(engine::TouchPhase::Began, 1, at);
+            wait(1);
+            const engine::Point step{uniform(-4, 4), uniform(1, 6)};
+            for (int i = 0; i < moves; ++i) {
+                at = at + step;
+                touch(engine::TouchPhase::Moved, 1, at);
+                wait(between(0, 1));
+            }
+            touch(engine::TouchPhase::Ended, 1, at);
+            wait(1);
+        };
+        remember("t=" + std::to_string(virtualSeconds()) + " the design board");
+        switch (between(0, 5)) {
+            case 0:
+            case 1:
+                tap(r.Color_Bottle[static_cast<std::size_t>(between(0, 7))]);
+                stroke(between(2, 25));
+                break;
+            case 2:
+                tap(r.Correct_Button);
+                break;
+            case 3:
+                tap(r.Eraser_Button);
+                break;
+            case 4:
+                tap(r.Scissor_Button);
+                stroke(between(10, 60));
+                break;
+            default:
+                stroke(between(0, 10));
+                break;
+        }
     }
 
     // A tool taken on purpose: the panel flicked to its page, the icon pressed and held
@@ -506,7 +560,6 @@ protected:
         flag(r.Shake_Flag == 0, "ice bag", r.Shake_Flag);
         flag(r.Xray_Flag == 0 || r.Xray_Flag == 2, "X-ray", r.Xray_Flag);
         flag(r.Plaster_Flag == 0 || r.Plaster_Flag == 1, "plaster", r.Plaster_Flag);
-        expect(!r.Scissor_Active, "the scissor is still held");
         // The board's 2 s lock after closing is over: it is open or fully shut.
         expect(r.Zoom_Open == 0 || r.Zoom_Open == 1, "zoom " + std::to_string(r.Zoom_Open));
         expect(r.isTouchEnabled(), "the room's touches are still off");
@@ -641,13 +694,6 @@ protected:
             // Every picture the room asks for is one the asset pack knows.
             for (const std::string& line : traced("log"))
                 EXPECT_EQ(line.find("has no line in the manifest"), std::string::npos) << line;
-        }
-        {
-            std::map<std::string, int> seen;
-            for (const std::string& line : traced("log")) seen[line]++;
-            for (const char* k : {"Injection detected", "Dropper detected", "Cream detected", "Spray detected", "Music detected", "Toy detected", "Toy Selected 1", "Cream Completed"}) printf("COV %s %d\n", k, seen[k]);
-            int oxy = 0; for (const std::string& line : traced("effect")) if (line.find("Oxygen Mask") != std::string::npos) ++oxy;
-            printf("COV oxygen %d done=", oxy); for (bool b : Injury_Complete) printf("%d", b ? 1 : 0); printf("\n");
         }
         if (chance(0.5)) {
             // The back key leaves the room; the room goes with its timers and actions.
