@@ -34,7 +34,6 @@ constexpr float kScarShrinkSeconds = 0.2f;
 constexpr float kTubeHomeWait = 0.6f, kTubeHomeSeconds = 0.3f;
 constexpr float kHideDelay = 0.9f;
 constexpr float kNormalDelay = 1.0f;
-constexpr float kRandomInterval = 15.0f;
 constexpr int kScarsForVoice = 3;
 constexpr int kVoiceSaid = 10;  // past any count the squeezes reach
 constexpr int32_t kCreamed = 1, kRewarded = 10;
@@ -94,10 +93,7 @@ void PlayArea_1::Cream_Action(engine::Ref*) {
     Cream_Flag = kCreamDragging;
 
     Cream_Point_Hint();
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
-    tiredExpression();
-    scheduleOnce(&PlayArea_1::NormalExpression, kNormalDelay);
+    Tool_Face(&PlayArea_1::tiredExpression);
 }
 
 void PlayArea_1::Cream_Drag() {
@@ -164,7 +160,7 @@ void PlayArea_1::Cream_Animation(float) {
 
 void PlayArea_1::Cream_Hide(float) {
     Tool_In_Use = false;
-    schedule(&PlayArea_1::RandomExpression, kRandomInterval);
+    Random_Faces();
     if (Scrolling_View) Scrolling_View->SetTouchOff(false);
     SettingShow();
     Cream_Icon->applyHidden(false);
@@ -196,5 +192,5 @@ void PlayArea_1::Cream_Release() {
         tube->applyAction(ORPMoveTo::applyMove(kTubeHomeSeconds, home.x, home.y));
     }
     Release_Panel();
-    schedule(&PlayArea_1::RandomExpression, kRandomInterval);
+    Random_Faces();
 }

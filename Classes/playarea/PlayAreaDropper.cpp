@@ -33,7 +33,7 @@ constexpr float kReleaseSeconds = 0.3f;
 // Design units above the finger (dragging) and above the icon (at the start).
 constexpr float kProbeAboveFinger = 60, kProbeAboveIcon = 30;
 constexpr float kArrowAboveIcon = 80, kArrowBesideEye = 100;
-constexpr float kNormalDelay = 1.0f, kRandomInterval = 15.0f, kEyeResumeDelay = 0.8f;
+constexpr float kNormalDelay = 1.0f, kEyeResumeDelay = 0.8f;
 // The dropper turns over to drip and back upright to go home; the turns are relative.
 constexpr float kTurnOver = -180, kTurnUpright = 180, kFlySeconds = 0.5f;
 constexpr float kHangFrameSeconds = 0.5f, kSqueezeFrameSeconds = 0.9f;
@@ -140,10 +140,7 @@ void PlayArea_1::Dropper_Reach_Eye(float eyeX) {
     Dropper_Shadow->applyHidden(true);
     Indication_Hide();
     Tool_In_Use = true;
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
-    tiredExpression();
-    scheduleOnce(&PlayArea_1::NormalExpression, kNormalDelay);
+    Tool_Face(&PlayArea_1::tiredExpression);
     Scrolling_View->SetTouchOff(true);
     Dropper_Use->imageChange("Dropper_Anim_7.png");
     Dropper_Icon->applyHidden(true);
@@ -236,7 +233,7 @@ void PlayArea_1::Dropper_Flag_Set(float) {
 
 void PlayArea_1::Dropper_Hide(float) {
     Tool_In_Use = false;
-    ORPTimer::ORPSchedule(this, &PlayArea_1::RandomExpression, kRandomInterval);
+    Random_Faces();
     Dropper_Use->applyHidden(true);
     Dropper_Flag = 0;
     Dropper_Icon->applyHidden(false);

@@ -25,7 +25,6 @@ constexpr int kNailcutterBack = 1;
 constexpr float kOnForeheadSeconds = 5.0f;
 constexpr float kFeverFadeSeconds = 6.0f;
 constexpr float kReturnSeconds = 0.3f;
-constexpr float kNormalDelay = 1.0f;
 // The arrow runs from above the icon to beside the forehead, design units.
 constexpr float kArrowAboveIcon = 150, kArrowBesideForehead = 100;
 
@@ -89,10 +88,7 @@ void PlayArea_1::Shake_Drag() {
         return;
     Indication_Hide();
     Tool_In_Use = true;
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
-    WeiredExpression();
-    scheduleOnce(&PlayArea_1::NormalExpression, kNormalDelay);
+    Tool_Face(&PlayArea_1::WeiredExpression);
 
     Icebag_Sound_Id = ORPSound::playEffect("ice bag.m4a", true);
     Shake_Flag = kOnForehead;

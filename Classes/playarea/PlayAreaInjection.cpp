@@ -46,7 +46,6 @@ constexpr float kLiquidShrinkY = 0.09f, kLiquidShrinkX = 0.02f;
 constexpr float kParkDelay = 0.1f;
 constexpr float kMarkFadeSeconds = 10.0f;
 constexpr float kMenuBackDelay = 0.2f;
-constexpr float kNormalDelay = 1.0f, kRandomInterval = 15.0f;
 // The hint arrow: above the syringe, then beside the mark, in design units.
 constexpr float kArrowAbove = 80, kArrowBeside = 80;
 
@@ -140,10 +139,7 @@ void PlayArea_1::Injection_Drag() {
                                  engine::RotateTo::create(kPlaceSeconds, kPlacedAngle)));
     }
     Injection_Indication->applyHidden(true);
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
-    ConfusedExpression();
-    scheduleOnce(&PlayArea_1::NormalExpression, kNormalDelay);
+    Tool_Face(&PlayArea_1::ConfusedExpression);
 }
 
 void PlayArea_1::Injection_Ready_Push() {
@@ -209,6 +205,6 @@ void PlayArea_1::Injection_Release() {
     Tool_In_Use = false;
     Injection_Flag = 0;
     Release_Panel();
-    ORPTimer::ORPSchedule(this, &PlayArea_1::RandomExpression, kRandomInterval);
+    Random_Faces();
     Injection_Hide();
 }

@@ -41,8 +41,6 @@ constexpr float kBladeDx = -40, kBladeDy = 100;
 constexpr float kArrowAboveIcon = 150, kArrowBesideHand = 100;
 constexpr float kZoomSeconds = 0.3f;
 constexpr float kIconHomeSeconds = 0.3f;
-constexpr float kNormalDelay = 1.0f;
-constexpr float kRandomInterval = 15.0f;
 constexpr float kSnapFrameSeconds = 0.1f;
 constexpr float kFallSeconds = 1.0f, kFallToY = -200;
 constexpr float kTurnSeconds = 0.5f, kFirstTurn = -90, kSecondTurn = -180;
@@ -101,10 +99,7 @@ void PlayArea_1::Nailcutter_Action(engine::Ref*) {
     SettingHide();
     reorderTools({Nailcutter_Icon}, kIconFront);
     Nailcutter_Flag = kDragging;
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
-    ConfusedExpression();
-    scheduleOnce(&PlayArea_1::NormalExpression, kNormalDelay);
+    Tool_Face(&PlayArea_1::ConfusedExpression);
     if (Nails_Done) return;
     Indication_Hide();
     const engine::Point icon = Nailcutter_Icon->fetchPosition();
@@ -198,5 +193,5 @@ void PlayArea_1::Nailcutter_Release() {
     const engine::Point home = design(kIconX, kIconY + static_cast<float>(Y_Offset));
     Nailcutter_Icon->applyAction(ORPMoveTo::applyMove(kIconHomeSeconds, home.x, home.y));
     Release_Panel();
-    schedule(&PlayArea_1::RandomExpression, kRandomInterval);
+    Random_Faces();
 }

@@ -68,8 +68,7 @@ void PlayArea_1::Oxygen_Machine_Action() {
 
     unschedule(&PlayArea_1::Oxygen_Animation_Stop);
     scheduleOnce(&PlayArea_1::Oxygen_Animation_Stop, kMaskOnSeconds);
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
+    Hold_Faces();
 }
 
 void PlayArea_1::Oxygen_Animation_Stop(float) {

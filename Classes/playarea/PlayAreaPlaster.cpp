@@ -7,6 +7,7 @@
 #include <string>
 
 #include "GameState.h"
+#include "engine/base/Trace.h"
 #include "engine/render/Blend.h"
 #include "kit/ORPActions.h"
 #include "kit/ORPBeganMenu.h"
@@ -101,7 +102,7 @@ void PlayArea_1::Plaster_Design_Create() {
     addChild(Design_Brush, kBrushZ);
 
     for (int i = 0; i < kBottleCount; ++i) {
-        const std::string file = "Color" + std::to_string(i + 1) + "_Bottle.png";
+        const std::string file = engine::formatText("Color%d_Bottle.png", i + 1);
         ORPButtonImage* bottle =
             ORPButtonImage::imageAdd(file, file, this, &PlayArea_1::func_PencilThumbAction);
         applyFit(bottle);

@@ -28,8 +28,6 @@ constexpr float kConeDx = -60, kConeDy = 70;
 constexpr float kArrowAboveIcon = 100, kArrowBesideSpot = 80;
 constexpr float kSpotShrinkSeconds = 0.3f;
 constexpr float kIconHomeSeconds = 0.3f;
-constexpr float kNormalDelay = 1.0f;
-constexpr float kRandomInterval = 15.0f;
 constexpr int kIconFront = 100, kToolBack = 1;
 constexpr int32_t kSprayed = 1, kRewarded = 10;
 }  // namespace
@@ -37,12 +35,7 @@ constexpr int32_t kSprayed = 1, kRewarded = 10;
 void PlayArea_1::Spray_Create() {
     Spray_Particle =
         ORPParticle::particleAdd(nullptr, "spray_particle.plist", kParticleParked, kParticleParked);
-    // The description is authored for a 768-unit-wide screen.
-    const float w = fitX();
-    Spray_Particle->setStartSize(Spray_Particle->startSize() * w);
-    Spray_Particle->setStartSizeVariance(Spray_Particle->startSizeVariance() * w);
-    Spray_Particle->setEndSize(Spray_Particle->endSize() * w);
-    Spray_Particle->setEndSizeVariance(Spray_Particle->endSizeVariance() * w);
+    applyFitToSizes(Spray_Particle);
     Spray_Particle->stopSystem();
     panelPageOne()->addChild(Spray_Particle, kParticleZ);
 
@@ -80,10 +73,7 @@ void PlayArea_1::Spray_Action(engine::Ref*) {
     Spray_Icon->imageChange("Spray_Botel-1.png");
     Spray_Particle->setPosition({icon.x + kNozzleDx * fitX(), icon.y + kNozzleDy * fitY()});
 
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
-    WeiredExpression();
-    scheduleOnce(&PlayArea_1::NormalExpression, kNormalDelay);
+    Tool_Face(&PlayArea_1::WeiredExpression);
 }
 
 void PlayArea_1::Spray_Drag() {
@@ -125,5 +115,5 @@ void PlayArea_1::Spray_Release() {
     const engine::Point home = design(kIconX, kIconY + static_cast<float>(Y_Offset));
     Spray_Icon->applyAction(ORPMoveTo::applyMove(kIconHomeSeconds, home.x, home.y));
     Release_Panel();
-    schedule(&PlayArea_1::RandomExpression, kRandomInterval);
+    Random_Faces();
 }

@@ -98,10 +98,7 @@ void PlayArea_1::stethoscope_Action() {
     Heart_Blue->applyAlpha(0);
 
     SettingHide();
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
-    tiredExpression();
-    scheduleOnce(&PlayArea_1::NormalExpression, 1.0f);
+    Tool_Face(&PlayArea_1::tiredExpression);
 }
 
 void PlayArea_1::stethoscope_Pick() {
@@ -182,7 +179,7 @@ void PlayArea_1::stethoscope_Complete(float) {
     if (Scrolling_View) Scrolling_View->SetTouchOff(false);
     SettingShow();
     Reward_Mark(kStethoscopeTreatment);
-    schedule(&PlayArea_1::RandomExpression, 15.0f);
+    Random_Faces();
     Reward_Celebrate();
     Stethoscope_Flag = 0;
     Release_Held_Tools();

@@ -95,8 +95,7 @@ void PlayArea_1::Syrup_Action() {
     if (Scrolling_View) Scrolling_View->SetTouchOff(true);
     SettingHide();
     Syrup_Flag = 1;
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
+    Hold_Faces();
 
     reorderTools({Thermometer_Icon, Stethoscope_Stand, Spray_Icon}, kToolBack);
     reorderTools({Syrup_Spoon_Icon, Syrup_Spoon}, kSpoonFront);

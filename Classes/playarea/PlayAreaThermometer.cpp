@@ -109,8 +109,7 @@ void PlayArea_1::Thermometer_Action(engine::Ref*) {
         Thermometer_Red_Line[i]->applyScale(0);
         Thermometer_Red_Line[i]->applyPosition(w / kLineXDivisor, h / kLineDivisor[i]);
     }
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
+    Hold_Faces();
 }
 
 void PlayArea_1::Thermometer_Drag() {

@@ -30,8 +30,6 @@ constexpr float kBarX = 368, kBarY = 850;
 constexpr float kBubblesDx = 150, kBubblesDy = 30;
 constexpr float kZoomSeconds = 0.3f;
 constexpr float kIconHomeSeconds = 0.3f;
-constexpr float kNormalDelay = 1.0f;
-constexpr float kRandomInterval = 15.0f;
 constexpr float kFinishedCloseDelay = 0.5f;
 constexpr float kRepeatCloseDelay = 2.0f;
 constexpr float kBarStep = 0.5f, kBarFull = 100;
@@ -63,12 +61,7 @@ void PlayArea_1::Toothpaste_Create() {
     const engine::Point brush = design(kBrushX, kBrushY);
     Brush_Bubbles =
         ORPParticle::particleAdd(Toothpaste_Zoom, "spongeBubbles.plist", brush.x, brush.y);
-    // The description is authored for a 768-unit-wide screen.
-    const float w = fitX();
-    Brush_Bubbles->setStartSize(Brush_Bubbles->startSize() * w);
-    Brush_Bubbles->setStartSizeVariance(Brush_Bubbles->startSizeVariance() * w);
-    Brush_Bubbles->setEndSize(Brush_Bubbles->endSize() * w);
-    Brush_Bubbles->setEndSizeVariance(Brush_Bubbles->endSizeVariance() * w);
+    applyFitToSizes(Brush_Bubbles);
     // They foam while the view is open; in the closed view they would run for nothing and
     // draw from the room's random source every frame.
     Brush_Bubbles->stopSystem();
@@ -103,10 +96,7 @@ void PlayArea_1::Toothpaste_Action(engine::Ref*) {
     reorderTools({Cream_Icon, Dropper_Icon}, kToolBack);
     reorderTools({Brush_Icon}, kIconFront);
     Toothpaste_Flag = kDragging;
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
-    WeiredExpression();
-    scheduleOnce(&PlayArea_1::NormalExpression, kNormalDelay);
+    Tool_Face(&PlayArea_1::WeiredExpression);
 }
 
 void PlayArea_1::Toothpaste_Drag() {
@@ -186,7 +176,7 @@ void PlayArea_1::Toothpaste_Release() {
     const engine::Point home = design(kIconX, kIconY + static_cast<float>(Y_Offset));
     Brush_Icon->applyAction(ORPMoveTo::applyMove(kIconHomeSeconds, home.x, home.y));
     Release_Panel();
-    schedule(&PlayArea_1::RandomExpression, kRandomInterval);
+    Random_Faces();
 }
 
 void PlayArea_1::Toothpaste_Lift() {

@@ -42,7 +42,22 @@ constexpr const char* kSelectionSound = "all selection tool sound.m4a";
 
 void PlayArea_1::Back_To_Normal() {
     ORPTimer::ORPScheduleOnce(this, &PlayArea_1::NormalExpression, kNormalDelay);
+    Random_Faces();
+}
+
+void PlayArea_1::Hold_Faces() {
+    unschedule(&PlayArea_1::NormalExpression);
+    unschedule(&PlayArea_1::RandomExpression);
+}
+
+void PlayArea_1::Random_Faces() {
     ORPTimer::ORPSchedule(this, &PlayArea_1::RandomExpression, kRandomInterval);
+}
+
+void PlayArea_1::Tool_Face(void (PlayArea_1::*face)(float)) {
+    Hold_Faces();
+    (this->*face)(0);
+    ORPTimer::ORPScheduleOnce(this, &PlayArea_1::NormalExpression, kNormalDelay);
 }
 
 void PlayArea_1::Release_Panel() {

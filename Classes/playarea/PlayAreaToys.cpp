@@ -127,8 +127,7 @@ void PlayArea_1::buildToyStrip() {
 void PlayArea_1::Toy_Action(engine::Ref*) {
     if (Which_Page != kToyPage || Toy_Flag != 0) return;
     Music_Animation_Stop();
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
+    Hold_Faces();
     HappyExpression();
     Back_To_Normal();
     ORPSound::playEffect(kSelectionSound);
@@ -234,8 +233,7 @@ void PlayArea_1::Toy_Select(engine::Node* thumbnail) {
     if (Toy_Flag != kToyStripOpen) return;
     const int toy = thumbnail->tag();
     engine::log("Toy Selected %d", toy);
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
+    Hold_Faces();
     HappyExpression();
     Back_To_Normal();
     if (toy < 1 || toy > static_cast<int>(Toy_Big.size())) return;

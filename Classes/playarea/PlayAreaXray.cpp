@@ -38,7 +38,6 @@ constexpr int kNailcutterBack = 1;
 constexpr int kBoneUnderZ = 2, kCoverZ = 3, kBigToyZ = 5, kFrontPartZ = 6, kPanelBgZ = 7,
               kDropperZ = 10, kSettingZ = 100;
 constexpr float kReturnSeconds = 0.3f, kTappedReturnDelay = 1.0f;
-constexpr float kNormalDelay = 1.0f, kRandomInterval = 15.0f;
 // The arrow bobs over the fracture, design units above it.
 constexpr float kArrowLow = 90, kArrowHigh = 100, kArrowBobSeconds = 0.5f;
 constexpr float kWobbleWide = 1.1f, kWobbleNarrow = 0.9f;
@@ -108,10 +107,7 @@ void PlayArea_1::Xray_Action(engine::Ref*) {
     if (Which_Page != 3 || Zoom_Open != 0 || Design_Menu_Open != 0 || Toy_Flag != 0 ||
         Plaster_Flag != 0 || Oxygen_Flag != 0)
         return;
-    unschedule(&PlayArea_1::NormalExpression);
-    unschedule(&PlayArea_1::RandomExpression);
-    tiredExpression();
-    scheduleOnce(&PlayArea_1::NormalExpression, kNormalDelay);
+    Tool_Face(&PlayArea_1::tiredExpression);
 
     ORPSound::playEffect("all selection tool sound.m4a");
     engine::log("Xray detected");
@@ -233,14 +229,14 @@ void PlayArea_1::Xray_Release() {
         ORPSequence::applySequence(goHome(), ORPCallFunc::create(this, &PlayArea_1::Xray_Hide)));
     if (!tapped) {
         Release_Panel();
-        ORPTimer::ORPSchedule(this, &PlayArea_1::RandomExpression, kRandomInterval);
+        Random_Faces();
     }
     scheduleOnce(&PlayArea_1::clearTexture, wait);
 }
 
 void PlayArea_1::Xray_Hide() {
     Tool_In_Use = false;
-    ORPTimer::ORPSchedule(this, &PlayArea_1::RandomExpression, kRandomInterval);
+    Random_Faces();
     ORPSound::stopEffect(Xray_Sound_Id);
     Xray_Window->setPosition(kHiddenFar, kHiddenFar);
     Xray_Frame->setPosition(kHiddenFarther, kHiddenFar);

@@ -128,6 +128,16 @@ void PlayArea_1::applyFit(engine::Node* node) {
     node->setScaleY(fitY());
 }
 
+// Some particle descriptions are authored for a 768-unit-wide screen: their sizes shrink
+// with the window instead of their node.
+void PlayArea_1::applyFitToSizes(ORPParticle* particle) {
+    const float w = fitX();
+    particle->setStartSize(particle->startSize() * w);
+    particle->setStartSizeVariance(particle->startSizeVariance() * w);
+    particle->setEndSize(particle->endSize() * w);
+    particle->setEndSizeVariance(particle->endSizeVariance() * w);
+}
+
 PlayArea_1* PlayArea_1::create() {
     return engine::makeAutoreleased<PlayArea_1>();
 }

@@ -88,6 +88,7 @@ public:
     static float fitAverage();                      // the uniform fit (fitX + fitY) / 2
     static engine::Point design(float x, float y);  // a design point in window points
     static void applyFit(engine::Node* node);       // scale x by fitX, y by fitY
+    static void applyFitToSizes(ORPParticle* particle);  // particle sizes times fitX
 
 private:
     // The building steps of init, in their order.
@@ -312,6 +313,9 @@ public:
     void Release_Held_Tools();
     // The idioms every tool shares.
     void Back_To_Normal();            // normal face in 1 s, a random face every 15 s
+    void Hold_Faces();                // no normal face and no random face scheduled
+    void Random_Faces();              // a random face every 15 s
+    void Tool_Face(void (PlayArea_1::*face)(float));  // faces held, this one, normal in 1 s
     void Release_Panel();             // panel and gear free, normal face in 1 s
     void Reward(int treatment);       // Reward_Mark then Reward_Celebrate
     void Reward_Mark(int treatment);  // the treatment ticked, its board particle in 0.6 s
