@@ -3,7 +3,8 @@
 # game played headless at scale 2 with the stand-in art, from launch through the splash,
 # home, level screen and story into the treatment room (after its help, the tool panel on
 # page 1), then the X-ray viewer over the fracture and the design board with a painted belt
-# on page 3, and a music show and the toy strip with a toy chosen on page 4, with a fixed seed.
+# on page 3, a music show and the toy strip with a toy chosen on page 4, and the paint view
+# with the patient painted and a stamp on it, with a fixed seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -69,8 +70,27 @@ wait 2
 tap @Toy_Thumb[1]
 wait 1
 snapshot $out/room_toys.png
+tap @Toy_Close_Button
+wait 1
+tap @Paint_Icon
+wait 1.5
+drag 250 330 550 330 0.6
+drag 250 280 550 280 0.6
+tap @brushButtons[18]
+drag 300 470 330 450 0.1
+drag 500 470 470 450 0.1
+tap @brushButtons[4]
+drag 250 380 550 380 0.4
+tap @clipArt1Button
+wait 0.3
+tap @clipArt1Buttons[1]
+wait 0.8
+drag @stamp[0] 470 250 0.4
+wait 0.5
+snapshot $out/paint.png
 SCRIPT
 build/release/app/zuvinoparlet --headless --scale 2 --seed 1 --language en --script "$script" \
     --trace /dev/null
 echo "written: $out/splash.png $out/home.png $out/level.png $out/story.png $out/room.png" \
-    "$out/room_music.png $out/room_toys.png $out/room_xray.png $out/room_design.png"
+    "$out/room_music.png $out/room_toys.png $out/room_xray.png $out/room_design.png" \
+    "$out/paint.png"

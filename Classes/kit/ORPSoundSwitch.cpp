@@ -78,6 +78,10 @@ const SceneRow& row(SoundSwitchScene scene) {
 
 }  // namespace
 
+void ORPSoundSwitch::animatePress(SoundSwitchScene scene, ORPButtonImage* button) {
+    if (button) row(scene).animatePress(button);
+}
+
 const char* ORPSoundSwitch::clickEffect(SoundSwitchScene scene) {
     return row(scene).click;
 }
@@ -101,7 +105,7 @@ void ORPSoundSwitch::applyVolumesFromFlag() {
 void ORPSoundSwitch::press(SoundSwitchScene scene, ORPButtonImage* button) {
     const SceneRow& entry = row(scene);
     ORPSound::playEffect(entry.click);
-    if (button) entry.animatePress(button);
+    animatePress(scene, button);
     if (sound_flag == 1) {
         sound_flag = 0;
     } else if (sound_flag == 0) {

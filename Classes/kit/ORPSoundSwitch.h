@@ -23,6 +23,8 @@ public:
     // matching image; the paint view only sets both of its button's images.
     static void sceneBuilt(SoundSwitchScene scene, ORPButtonImage* button);
 
+    // The scene's press animation alone, for its other buttons that press the same way.
+    static void animatePress(SoundSwitchScene scene, ORPButtonImage* button);
     static const char* clickEffect(SoundSwitchScene scene);   // the scene's click sound
     static const char* onImage(SoundSwitchScene scene);       // shown while sound is on
     static const char* offImage(SoundSwitchScene scene);      // shown while sound is off

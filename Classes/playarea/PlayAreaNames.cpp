@@ -2,10 +2,6 @@
 // its name, since the injuries sit where the random draws put them and the tools snap to
 // them. Members made again while the room runs hand their name on where they are made.
 
-#include <string>
-#include <string_view>
-
-#include "engine/base/Trace.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
 #include "engine/scene/RenderTexture.h"
@@ -14,37 +10,10 @@
 #include "kit/ORPImage.h"
 #include "kit/ORPLayer.h"
 #include "kit/MaskNode.h"
+#include "kit/MemberNames.h"
 #include "kit/ORPParticle.h"
 #include "kit/PageScrollLayer.h"
 #include "playarea/PlayArea_1.h"
-
-namespace {
-void nameMember(engine::Node* node, const char* member) {
-    if (node) node->setName(member);
-}
-
-template <class T, std::size_t N>
-void nameMember(const std::array<T, N>& nodes, const char* member) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (nodes[i]) nodes[i]->setName(engine::formatText("%s[%zu]", member, i));
-}
-
-// Each member named after itself: the names come from the list as written, in its order.
-template <class... Members>
-void nameMembers(std::string_view list, const Members&... members) {
-    const auto next = [&list] {
-        const std::size_t comma = list.find(',');
-        std::string name(list.substr(0, comma));
-        list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
-        while (!list.empty() && list.front() == ' ')
-            list.remove_prefix(1);
-        return name;
-    };
-    (nameMember(members, next().c_str()), ...);
-}
-}  // namespace
-
-#define NAME_MEMBERS(...) nameMembers(#__VA_ARGS__, __VA_ARGS__)
 
 void PlayArea_1::Name_Nodes() {
     // scene and settings

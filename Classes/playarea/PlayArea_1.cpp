@@ -3,6 +3,7 @@
 #include "playarea/PlayArea_1.h"
 
 #include "BackKey.h"
+#include "DesignSpace.h"
 #include "GameState.h"
 #include "bridge/GoogleAnalytics.h"
 #include "engine/base/Log.h"
@@ -22,12 +23,11 @@
 #include "kit/ORPSoundSwitch.h"
 #include "kit/ORPTimer.h"
 #include "kit/PageScrollLayer.h"
+#include "paint/PaintView.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
 
 namespace {
-constexpr float kDesignWidth = 768;
-constexpr float kDesignHeight = 1024;
 constexpr engine::Point kParked{10000, 10000};
 
 // The heart monitor: two strips take turns crossing the screen.
@@ -108,24 +108,23 @@ void putBack(engine::Node* node, engine::Point designAt, bool visible) {
 }  // namespace
 
 float PlayArea_1::fitX() {
-    return engine::Director::instance().winSize().width / kDesignWidth;
+    return DesignSpace::fitX();
 }
 
 float PlayArea_1::fitY() {
-    return engine::Director::instance().winSize().height / kDesignHeight;
+    return DesignSpace::fitY();
 }
 
 float PlayArea_1::fitAverage() {
-    return (fitX() + fitY()) / 2;
+    return DesignSpace::fitAverage();
 }
 
 engine::Point PlayArea_1::design(float x, float y) {
-    return LevelScreen::design(x, y);  // one rounding rule for every screen's touches
+    return DesignSpace::point(x, y);
 }
 
 void PlayArea_1::applyFit(engine::Node* node) {
-    node->setScaleX(fitX());
-    node->setScaleY(fitY());
+    DesignSpace::applyFit(node);
 }
 
 // Some particle descriptions are authored for a 768-unit-wide screen: their sizes shrink
@@ -409,10 +408,9 @@ void PlayArea_1::PanitView(engine::Ref*) {
     engine::log("%d", Toy_Flag);
     engine::log("%d", Music_Flag);
     if (Which_Page != 4 || Toy_Flag != 0 || Music_Flag != 0) return;
+    ORPSound::pauseEffect(BG_Line_Sound);  // the paint view's back button resumes it
     ORPSound::playEffect("all selection tool sound.m4a");
-    // The paint view arrives with its own screen: the beep pauses here and the view is pushed
-    // then, since only the paint view resumes the beep. Until then the room stays, beeping.
-    engine::log("PLAYAREA: the paint view is not built yet");
+    ORPNavigation::pushView(PaintView::scene());
 }
 
 void PlayArea_1::xtDoubleTapGesture(engine::Point) {}

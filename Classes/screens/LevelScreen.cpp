@@ -3,6 +3,7 @@
 #include <string>
 
 #include "BackKey.h"
+#include "DesignSpace.h"
 #include "GameState.h"
 #include "bridge/GoogleAnalytics.h"
 #include "bridge/demoClass.h"
@@ -22,8 +23,6 @@
 #include "screens/StoryScene.h"
 
 namespace {
-constexpr float kDesignWidth = 768;
-constexpr float kDesignHeight = 1024;
 
 constexpr float kOffScreenX = 1200;  // design units either side of the window
 constexpr float kPageSlideSeconds = 0.6f;
@@ -78,23 +77,19 @@ std::string partFile(int p, const char* part) {
 }  // namespace
 
 float LevelScreen::fitX() {
-    return engine::Director::instance().winSize().width / kDesignWidth;
+    return DesignSpace::fitX();
 }
 
 float LevelScreen::fitY() {
-    return engine::Director::instance().winSize().height / kDesignHeight;
+    return DesignSpace::fitY();
 }
 
 float LevelScreen::fitAverage() {
-    return (fitX() + fitY()) / 2;
+    return DesignSpace::fitAverage();
 }
 
-// Scaled in double precision and rounded once, as touches given in design units are, so a
-// touch on a design border lands exactly on the border.
 engine::Point LevelScreen::design(float x, float y) {
-    const engine::Size window = engine::Director::instance().winSize();
-    return {static_cast<float>(static_cast<double>(x) * window.width / kDesignWidth),
-            static_cast<float>(static_cast<double>(y) * window.height / kDesignHeight)};
+    return DesignSpace::point(x, y);
 }
 
 LevelScreen* LevelScreen::create() {

@@ -301,14 +301,17 @@ TEST_F(PlayAreaSceneTest, ThePaintViewWaitsForThePanelsLastPageAndAQuietRoom) {
     room->PanitView();
     EXPECT_TRUE(traced("effect").empty());
 
-    // Allowed: the click. The room stays, and so does its beep, for as long as no paint view
-    // exists to cover the room and resume the beep afterwards.
+    // Allowed: the beep pauses (the paint view's back button resumes it), the click, and the
+    // paint view is pushed over the room.
     Which_Page = 4;
     room->PanitView();
     const std::vector<std::string> effects = traced("effect");
-    ASSERT_EQ(effects.size(), 1u);
-    EXPECT_NE(effects.front().find("\"all selection tool sound.m4a\""), std::string::npos);
-    EXPECT_EQ(running(), "PlayArea_1");
+    ASSERT_EQ(effects.size(), 2u);
+    EXPECT_EQ(effects.front(), "pause " + std::to_string(BG_Line_Sound));
+    EXPECT_NE(effects.back().find("\"all selection tool sound.m4a\""), std::string::npos);
+    frames(1);
+    EXPECT_EQ(running(), "PaintView");
+    EXPECT_EQ(director().sceneStack().size(), 2u);
 }
 
 TEST_F(PlayAreaSceneTest, TheToyStripWaitsParkedWithItsToysHidden) {

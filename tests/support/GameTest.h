@@ -5,7 +5,9 @@
 
 #include "support/EngineTest.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "BackKey.h"
 #include "GameState.h"
@@ -22,6 +24,14 @@ inline engine::Point view(double designX, double designY) {
     return {static_cast<float>(designX * kWindowWidth / 768),
             static_cast<float>(kWindowHeight - designY * kWindowHeight / 1024)};
 }
+
+// Names a table's parameterised cases after their lines' name.
+struct CaseName {
+    template <class Param>
+    std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+        return info.param.name;
+    }
+};
 
 class GameTest : public enginetest::EngineTest {
 protected:
@@ -47,6 +57,20 @@ protected:
         director().runWithScene(scene);
         frames(1);
         return dynamic_cast<Screen*>(scene->children().front());
+    }
+
+    // Whether the trace holds that log line.
+    bool logged(const std::string& line) const {
+        const std::vector<std::string> lines = traced("log");
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+    // How many effects named file were played ("effect play ID \"FILE\" loop=N").
+    int played(const std::string& file) const {
+        int n = 0;
+        for (const std::string& line : traced("effect"))
+            if (line.find("\"" + file + "\"") != std::string::npos && line.rfind("play ", 0) == 0)
+                ++n;
+        return n;
     }
 
     // A finger put down at a design point and lifted two frames later.

@@ -30,14 +30,6 @@ inline void PrintTo(const GuardCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-// Names a table's parameterised cases after their lines' name.
-struct CaseName {
-    template <class Param>
-    std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
-        return info.param.name;
-    }
-};
-
 class RoomTest : public GameTest {
 protected:
     static constexpr float kWindowHeight = 480;
@@ -73,21 +65,6 @@ protected:
     // Whether a sprite shows the picture of that file now.
     static bool showsPicture(const engine::Sprite* sprite, const std::string& file) {
         return sprite->texture() == engine::TextureCache::instance().textureForKey(file);
-    }
-
-    bool logged(const std::string& line) const { return count(traced("log"), line) > 0; }
-    // How many effects named file were played ("effect play ID \"FILE\" loop=N").
-    int played(const std::string& file) const {
-        int n = 0;
-        for (const std::string& line : traced("effect"))
-            if (line.find("\"" + file + "\"") != std::string::npos && line.rfind("play ", 0) == 0)
-                ++n;
-        return n;
-    }
-
-private:
-    static int count(const std::vector<std::string>& lines, const std::string& line) {
-        return static_cast<int>(std::count(lines.begin(), lines.end(), line));
     }
 };
 
