@@ -1,15 +1,18 @@
 #pragma once
 // The seams through which the rest of the program plugs into the front ends without them
 // knowing it: main() fills them before runFrontEnd(). Each one may stay empty. The window
-// front end uses beforeLaunch and state too; snapshot it draws itself.
+// front end uses beforeLaunch and state too; snapshot and frame it fills itself, and so
+// does the headless runner when they are empty.
 
 #include <functional>
 #include <string>
 
 #include "RunOptions.h"
+#include "engine/render/Image.h"
 
 struct HeadlessHooks {
     std::function<bool(const std::string& path)> snapshot;  // write the current frame as PNG
+    std::function<const engine::Image&()> frame;            // the current frame, drawn if need be
     std::function<std::string()> state;                     // extra "K=V" pairs for a state line
     std::function<void(double dt)> afterFrame;  // after every frame (the silent audio output)
     std::function<void(const RunOptions&)> beforeLaunch;  // options the runner cannot apply

@@ -79,16 +79,20 @@ int runHeadless(const RunOptions& options, const ApplicationFactory& factory) {
         engine::log("RUNNER: the application did not finish launching");
         return kRunFailedExitCode;
     }
-    // Headless frames are not drawn: a snapshot draws the scene when it is asked for.
+    // Headless frames are not drawn: a snapshot or a pixel draws the scene when asked for.
     engine::Renderer renderer;
+    const auto drawFrame = [&renderer]() -> const engine::Image& {
+        auto& director = engine::Director::instance();
+        director.setRenderer(&renderer);
+        director.drawScene();
+        director.setRenderer(nullptr);
+        return renderer.screen();
+    };
     HeadlessHooks playHooks = hooks;
+    if (!playHooks.frame) playHooks.frame = drawFrame;
     if (!playHooks.snapshot) {
-        playHooks.snapshot = [&renderer](const std::string& path) {
-            auto& director = engine::Director::instance();
-            director.setRenderer(&renderer);
-            director.drawScene();
-            director.setRenderer(nullptr);
-            return writeSnapshot(renderer.screen(), path);
+        playHooks.snapshot = [drawFrame](const std::string& path) {
+            return writeSnapshot(drawFrame(), path);
         };
     }
     return exitCodeOf(ScriptPlayer(playHooks).play(script));

@@ -158,7 +158,7 @@ std::string readFrames(const std::vector<Argument>& args, ScriptCommand& command
     return {};
 }
 
-std::string readTap(const std::vector<Argument>& args, ScriptCommand& command) {
+std::string readOnePosition(const std::vector<Argument>& args, ScriptCommand& command) {
     return readPosition(args[0], command.from);
 }
 
@@ -215,13 +215,14 @@ constexpr VerbSpec kVerbs[] = {
     {"down", ScriptVerb::Down, "ID X Y", kTouchSlots, readTouch},
     {"move", ScriptVerb::Move, "ID X Y", kTouchSlots, readTouch},
     {"up", ScriptVerb::Up, "ID X Y", kTouchSlots, readTouch},
-    {"tap", ScriptVerb::Tap, "X Y", kOnePosition, readTap},
+    {"tap", ScriptVerb::Tap, "X Y", kOnePosition, readOnePosition},
     {"drag", ScriptVerb::Drag, "X1 Y1 X2 Y2 S", kDragSlots, readDrag},
     {"key", ScriptVerb::KeyBack, "back", kOneWord, readKey},
     {"background", ScriptVerb::Background, "", {}, readNothing},
     {"foreground", ScriptVerb::Foreground, "", {}, readNothing},
     {"java", ScriptVerb::Java, "NAME [ARG]", kOneWord, readJavaName},
     {"snapshot", ScriptVerb::Snapshot, "FILE.png", kOneWord, readSnapshot},
+    {"pixel", ScriptVerb::Pixel, "X Y", kOnePosition, readOnePosition},
     {"state", ScriptVerb::State, "", {}, readNothing},
     {"nodes", ScriptVerb::Nodes, "", {}, readNothing},
     {"quit", ScriptVerb::Quit, "", {}, readNothing},

@@ -13,6 +13,7 @@
 //   background|foreground  the application leaves for the background / comes back
 //   java NAME [ARG]        call a native entry point; ARG is the rest of the line
 //   snapshot FILE.png      write the current frame
+//   pixel P                trace the current frame's pixel at P, drawn as for a snapshot
 //   state                  trace the scene stack and the game's state
 //   nodes                  trace "NAME X Y visible=0|1" for every named node, in search order
 //   quit                   stop here
@@ -47,6 +48,7 @@ enum class ScriptVerb {
     Foreground,
     Java,
     Snapshot,
+    Pixel,
     State,
     Nodes,
     Quit,
@@ -63,7 +65,7 @@ struct ScriptCommand {
     int line = 0;
     int64_t frames = 0;    // wait and frames; for drag, the frames that move
     int touchId = 0;       // down, move, up
-    ScriptPosition from;   // down, move, up, tap; drag's start
+    ScriptPosition from;   // down, move, up, tap, pixel; drag's start
     ScriptPosition to;     // drag's end
     std::string name;      // java NAME; snapshot FILE
     std::string argument;  // java ARG

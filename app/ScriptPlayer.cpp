@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "FramePixel.h"
 #include "NodeLookup.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
@@ -115,6 +116,26 @@ void ScriptPlayer::snapshot(const std::string& path) {
     }
 }
 
+bool ScriptPlayer::tracePixel(const ScriptCommand& command, std::string& error) const {
+    const std::optional<DesignPoint> at = locate(command.from);
+    if (!at) {
+        error = noNodeNamed(command.from.node);
+        return false;
+    }
+    if (!hooks_.frame) {
+        engine::log("RUNNER: pixel needs the renderer");
+        return true;
+    }
+    const float scale = engine::Director::instance().contentScale();
+    const std::optional<engine::Color4B> colour = framePixelAt(hooks_.frame(), scale, *at);
+    const std::string value =
+        colour ? engine::formatText("%02X%02X%02X%02X", unsigned{colour->r}, unsigned{colour->g},
+                                    unsigned{colour->b}, unsigned{colour->a})
+               : "outside";
+    engine::trace("pixel", engine::formatText("%.1f %.1f %s", at->x, at->y, value.c_str()));
+    return true;
+}
+
 void ScriptPlayer::writeState() const {
     auto& director = engine::Director::instance();
     std::string stack;
@@ -224,6 +245,8 @@ bool ScriptPlayer::run(const ScriptCommand& command, std::string& error) {
         case ScriptVerb::Snapshot:
             snapshot(command.name);
             return true;
+        case ScriptVerb::Pixel:
+            return tracePixel(command, error);
         case ScriptVerb::State:
             writeState();
             return true;

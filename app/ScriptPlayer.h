@@ -49,6 +49,8 @@ private:
     bool changeLifecycle(ScriptVerb verb, std::string& error);
     bool callHost(const ScriptCommand& command, std::string& error);
     void snapshot(const std::string& path);
+    // Traces the pixel at the command's position; false when it names no node of the scene.
+    bool tracePixel(const ScriptCommand& command, std::string& error) const;
     void writeState() const;
     void writeNodes() const;
     // Carries out one command; false when it cannot (error says why).

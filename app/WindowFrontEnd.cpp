@@ -283,9 +283,11 @@ int runWindow(const RunOptions& options, const ApplicationFactory& factory) {
         } else {
             FrameLoop loop(window, renderer);
             HeadlessHooks hooks = headlessHooks();
+            // Every window frame is drawn: the screen already holds the current one.
             hooks.snapshot = [&renderer](const std::string& path) {
                 return writeSnapshot(renderer.screen(), path);
             };
+            hooks.frame = [&renderer]() -> const engine::Image& { return renderer.screen(); };
             const PlayResult played =
                 ScriptPlayer(hooks, [&loop] { return loop.frame(); }).play(script);
             if (played.end == PlayEnd::Failed) {

@@ -391,6 +391,52 @@ TEST_F(HeadlessRunner, SnapshotsAreDrawnOnRequestOrGoThroughTheHook) {
     EXPECT_EQ(traceOf("state").size(), 1u) << "and it still plays to the end";
 }
 
+// A swatch of one colour over the cleared frame; its centre is (120, 210) points, so
+// (288, 448) in design units and pixel (240, 540) at scale 2.
+void addSwatch(engine::Scene& scene) {
+    engine::LayerColor* swatch = engine::LayerColor::create({200, 40, 10, 255}, 40, 20);
+    swatch->setName("Swatch");
+    swatch->setPosition({100, 200});
+    scene.addChild(swatch);
+}
+
+TEST_F(HeadlessRunner, PixelsAreReadFromTheFrameDrawnAtTheContentScale) {
+    recording.dressScene = addSwatch;
+    options_.scale = 2;
+    ASSERT_EQ(run("frames 1\n"
+                  "pixel @Swatch\n"
+                  "pixel 335.8 448\n"  // just inside the right edge, 140 points
+                  "pixel 336.2 448\n"  // just past it
+                  "pixel 288 468\n"    // just under the top edge, 220 points
+                  "pixel 288 470.4\n"  // just over it
+                  "pixel 768.5 448\n"),
+              0);
+    std::vector<std::string> lines;
+    for (const std::string& line : traceOf("pixel"))
+        lines.push_back(line.substr(line.find(' ') + 1));
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "pixel 288.0 448.0 C8280AFF",
+                         "pixel 335.8 448.0 C8280AFF",
+                         "pixel 336.2 448.0 000000FF",
+                         "pixel 288.0 468.0 C8280AFF",
+                         "pixel 288.0 470.4 000000FF",
+                         "pixel 768.5 448.0 outside",
+                     }));
+}
+
+TEST_F(HeadlessRunner, APixelOfANameNotInTheSceneStopsTheRunWithTwo) {
+    recording.dressScene = addSwatch;
+    testing::internal::CaptureStderr();
+    const int code = run("frames 1\npixel @Swatch\npixel @Nothing+1+1\npixel @Swatch\n");
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(message.find("script " + options_.scriptPath +
+                           ":3: no node named \"Nothing\" in the running scene"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(traceOf("pixel").size(), 1u) << "the lines before it ran, the ones after not";
+}
+
 TEST_F(HeadlessRunner, TheSeedDecidesTheRandomSequence) {
     options_.seed = 42;
     ASSERT_EQ(run(""), 0);

@@ -33,12 +33,13 @@ TEST(ScriptReader, ReadsEveryCommandWithItsLineNumber) {
         "foreground\n"
         "java onEvent\n"
         "snapshot out/shot.png\n"
+        "pixel 12.5 -3\n"
         "state\n"
         "nodes\n"
         "quit",
         "t.script");
     ASSERT_TRUE(script.ok()) << script.error;
-    ASSERT_EQ(script.commands.size(), 15u);
+    ASSERT_EQ(script.commands.size(), 16u);
     const auto& c = script.commands;
     EXPECT_EQ(c[0].verb, ScriptVerb::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -66,10 +67,13 @@ TEST(ScriptReader, ReadsEveryCommandWithItsLineNumber) {
     EXPECT_EQ(c[10].argument, "");
     EXPECT_EQ(c[11].verb, ScriptVerb::Snapshot);
     EXPECT_EQ(c[11].name, "out/shot.png");
-    EXPECT_EQ(c[12].verb, ScriptVerb::State);
-    EXPECT_EQ(c[13].verb, ScriptVerb::Nodes);
-    EXPECT_EQ(c[14].verb, ScriptVerb::Quit);
-    EXPECT_EQ(c[14].line, 17);
+    EXPECT_EQ(c[12].verb, ScriptVerb::Pixel);
+    EXPECT_EQ(c[12].from.point.x, 12.5);
+    EXPECT_EQ(c[12].from.point.y, -3);
+    EXPECT_EQ(c[13].verb, ScriptVerb::State);
+    EXPECT_EQ(c[14].verb, ScriptVerb::Nodes);
+    EXPECT_EQ(c[15].verb, ScriptVerb::Quit);
+    EXPECT_EQ(c[15].line, 18);
 }
 
 TEST(ScriptReader, SecondsRoundToTheNearestFrame) {
@@ -123,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"Injection_Icon", {0, 0}},
                                  {"Injection_Mark", {0, -70}}},
                     PositionLine{"drag @A 100 200 1", {"A", {0, 0}}, {"", {100, 200}}},
-                    PositionLine{"drag 1 2 @B-1-2 1", {"", {1, 2}}, {"B", {-1, -2}}}));
+                    PositionLine{"drag 1 2 @B-1-2 1", {"", {1, 2}}, {"B", {-1, -2}}},
+                    PositionLine{"pixel @Radio_Icon", {"Radio_Icon", {0, 0}}, {}},
+                    PositionLine{"pixel @Cut_Injury[1]-4+2.5", {"Cut_Injury[1]", {-4, 2.5}}, {}}));
 
 TEST(ScriptReader, NodeWordsLeaveTheOtherArgumentsInPlace) {
     EXPECT_EQ(only("drag @A @B 0.5").frames, 30);
@@ -188,6 +194,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"snapshot shot.jpg", "snapshot: \"shot.jpg\" is not a .png file name"},
         BadLine{"snapshot .png", "snapshot: \".png\" is not a .png file name"},
         BadLine{"snapshot a.png b.png", "extra argument: expected \"snapshot FILE.png\""},
+        BadLine{"pixel", "missing argument: expected \"pixel X Y\""},
+        BadLine{"pixel 1", "missing argument: expected \"pixel X Y\""},
+        BadLine{"pixel 1 2 3", "extra argument: expected \"pixel X Y\""},
+        BadLine{"pixel @A 2", "extra argument: expected \"pixel X Y\""},
+        BadLine{"pixel x 2", "pixel: \"x\" is not a number"},
+        BadLine{"pixel 1 nan", "pixel: \"nan\" is not a number"},
+        BadLine{"pixel 1 @A", "pixel: \"@A\" is not a number"},
+        BadLine{"pixel @A+1", "pixel: \"@A+1\" is not @NAME or @NAME+DX+DY"},
         BadLine{"state now", "extra argument: expected \"state\""},
         BadLine{"nodes all", "extra argument: expected \"nodes\""},
         BadLine{"tap @", "tap: \"@\" is not @NAME or @NAME+DX+DY"},
