@@ -11,26 +11,16 @@
 
 #include <chrono>
 
-#include "GameState.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
+#include "PhoneEngine.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
-#include "engine/platform/Assets.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/StandInArt.h"
 #include "engine/scene/RenderTexture.h"
 #include "paint/PaintView.h"
 
 namespace {
 
-constexpr float kContentScale = 2;
-constexpr float kWindowWidth = 320, kWindowHeight = 480;
-constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kSettleFrames = 120;  // the tool buttons have slid in
 constexpr engine::Color4F kPaintedAllOver{0.9f, 0.3f, 0.5f, 1};
 
@@ -38,36 +28,17 @@ constexpr engine::Color4F kPaintedAllOver{0.9f, 0.3f, 0.5f, 1};
 class View {
 public:
     View() {
-        engine::Director::reset();
-        engine::setLogToStderr(false);
-        static const bool art =
-            (engine::Assets::instance().setUserDirectory(""), engine::installStandInArt(), true);
-        (void)art;
-        engine::Settings::instance().openInMemory();
-        engine::AudioEngine::instance().useSilentOutput();
-        engine::Random::instance().seed(1);
-        auto& director = engine::Director::instance();
-        director.useVirtualClock();
-        director.setContentScale(kContentScale);
-        director.setFrameSize({kWindowWidth * kContentScale, kWindowHeight * kContentScale});
-        resetGameState();
+        phoneengine::start();
         Character_Selected = 1;
         engine::Scene* scene = PaintView::scene();
-        director.runWithScene(scene);
-        for (int i = 0; i < kSettleFrames; ++i) director.step(kFrameSeconds);
+        engine::Director::instance().runWithScene(scene);
+        phoneengine::step(kSettleFrames);
         view_ = dynamic_cast<PaintView*>(scene->children().front());
-        director.setRenderer(&renderer_);
+        engine::Director::instance().setRenderer(&renderer_);
     }
     View(const View&) = delete;
     View& operator=(const View&) = delete;
-    ~View() {
-        engine::Director::instance().setRenderer(nullptr);
-        view_ = nullptr;
-        engine::Director::reset();
-        engine::AutoreleasePool::instance().drain();
-        engine::AudioEngine::instance().shutdown();
-        resetGameState();
-    }
+    ~View() { phoneengine::stop(); }
 
     PaintView& view() { return *view_; }
     void draw() { engine::Director::instance().drawScene(); }

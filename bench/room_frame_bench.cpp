@@ -5,74 +5,41 @@
 
 #include <benchmark/benchmark.h>
 
-#include "GameState.h"
-#include "engine/audio/AudioEngine.h"
-#include "engine/base/AutoreleasePool.h"
-#include "engine/base/Log.h"
-#include "engine/base/Random.h"
+#include "PhoneEngine.h"
 #include "engine/core/Director.h"
-#include "engine/platform/Assets.h"
-#include "engine/platform/Settings.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/StandInArt.h"
 #include "playarea/PlayArea_1.h"
 
 namespace {
 
-constexpr float kContentScale = 2;
-constexpr float kWindowWidth = 320, kWindowHeight = 480;
-constexpr double kFrameSeconds = 1.0 / 60;
 constexpr int kSettleFrames = 180;  // the pager's slide-in and the skip's fades are over
 
 // A fresh engine holding the room of one patient, its help skipped and settled.
 class Room {
 public:
     Room(int patient, bool boardOpen) {
-        engine::Director::reset();
-        engine::setLogToStderr(false);
-        static const bool art =
-            (engine::Assets::instance().setUserDirectory(""), engine::installStandInArt(), true);
-        (void)art;
-        engine::Settings::instance().openInMemory();
-        engine::AudioEngine::instance().useSilentOutput();
-        engine::Random::instance().seed(1);
-        auto& director = engine::Director::instance();
-        director.useVirtualClock();
-        director.setContentScale(kContentScale);
-        director.setFrameSize({kWindowWidth * kContentScale, kWindowHeight * kContentScale});
-        resetGameState();
+        phoneengine::start();
         Character_Selected = patient;
         engine::Scene* scene = PlayArea_1::scene();
-        director.runWithScene(scene);
-        step(1);
+        engine::Director::instance().runWithScene(scene);
+        phoneengine::step(1);
         auto* room = dynamic_cast<PlayArea_1*>(scene->children().front());
         room->SkipAction();
-        step(kSettleFrames);
+        phoneengine::step(kSettleFrames);
         if (boardOpen) {
             room->InjuryBoard_Show();
-            step(kSettleFrames);
+            phoneengine::step(kSettleFrames);
         }
-        director.setRenderer(&renderer_);
+        engine::Director::instance().setRenderer(&renderer_);
     }
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
-    ~Room() {
-        auto& director = engine::Director::instance();
-        director.setRenderer(nullptr);
-        engine::Director::reset();
-        engine::AutoreleasePool::instance().drain();
-        engine::AudioEngine::instance().shutdown();
-        resetGameState();
-    }
+    ~Room() { phoneengine::stop(); }
 
     void draw() { engine::Director::instance().drawScene(); }
     const engine::Renderer& renderer() const { return renderer_; }
 
 private:
-    static void step(int frames) {
-        for (int i = 0; i < frames; ++i)
-            engine::Director::instance().step(kFrameSeconds);
-    }
     engine::Renderer renderer_;
 };
 

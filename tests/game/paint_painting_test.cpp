@@ -34,30 +34,26 @@ protected:
         view = enterPaintView();
     }
 
-    // A brush of one opaque texel that adds itself to its pixel: every stamp raises the
-    // canvas's alpha by one, so the alpha summed over the canvas counts the stamps.
-    void useCountingBrush() {
-        engine::Image texel(1, 1);
-        texel.fill({1, 1, 1, 1});
-        engine::Texture* texture = engine::TextureCache::instance().addImage(texel, "one texel");
+    // A brush of one texel, drawn pixel for pixel.
+    void useTexelBrush(Color4B texel, const char* key) {
+        engine::Image image(1, 1);
+        image.fill(texel);
+        engine::Texture* texture = engine::TextureCache::instance().addImage(image, key);
         texture->setAliased(true);
         view->brush->setTexture(texture);
         view->brush->setTextureRect({0, 0, 1, 1});
         view->brush->setScale(1);
+    }
+    // A texel that adds itself to its pixel: every stamp raises the canvas's alpha by one,
+    // so the alpha summed over the canvas counts the stamps.
+    void useCountingBrush() {
+        useTexelBrush({1, 1, 1, 1}, "one texel");
         view->brush->setColor({255, 255, 255});
         view->brush->setBlendFunc({engine::BlendFactor::One, engine::BlendFactor::One});
         view->multiColor = 0;
     }
     // One opaque white texel, drawn over: each stamp shows the brush's colour at its pixel.
-    void usePointBrush() {
-        engine::Image texel(1, 1);
-        texel.fill({255, 255, 255, 255});
-        engine::Texture* texture = engine::TextureCache::instance().addImage(texel, "white texel");
-        texture->setAliased(true);
-        view->brush->setTexture(texture);
-        view->brush->setTextureRect({0, 0, 1, 1});
-        view->brush->setScale(1);
-    }
+    void usePointBrush() { useTexelBrush({255, 255, 255, 255}, "white texel"); }
     int stampsOnCanvas() const {
         const engine::Image image = view->canvas->makeImage();
         int sum = 0;

@@ -35,6 +35,8 @@ struct CaseName {
 
 class GameTest : public enginetest::EngineTest {
 protected:
+    static constexpr float kWindowHeight = 480;  // window points
+
     void SetUp() override {
         EngineTest::SetUp();
         resetGameState();
@@ -57,6 +59,12 @@ protected:
         director().runWithScene(scene);
         frames(1);
         return dynamic_cast<Screen*>(scene->children().front());
+    }
+
+    // A touch at a window point (y up), one frame to deliver it.
+    void touchAt(engine::TouchPhase phase, engine::Point window, int id = 1) {
+        director().queueTouch(phase, id, {window.x, kWindowHeight - window.y});
+        frames(1);
     }
 
     // Whether the trace holds that log line.

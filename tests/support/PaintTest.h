@@ -14,8 +14,6 @@ namespace gametest {
 
 class PaintTest : public GameTest {
 protected:
-    static constexpr float kWindowHeight = 480;
-
     // The paint view alone, its tool buttons slid in.
     PaintView* enterPaintView() {
         PaintView* view = runScreen<PaintView>();
@@ -23,11 +21,6 @@ protected:
         return view;
     }
 
-    // A touch at a window point (y up), one frame to deliver it.
-    void touchAt(engine::TouchPhase phase, engine::Point window, int id = 1) {
-        director().queueTouch(phase, id, {window.x, kWindowHeight - window.y});
-        frames(1);
-    }
     // A finger down at from, one move to to, lifted there: one stroke segment.
     void stroke(engine::Point from, engine::Point to) {
         touchAt(engine::TouchPhase::Began, from);

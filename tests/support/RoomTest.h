@@ -32,8 +32,6 @@ inline void PrintTo(const GuardCase& c, std::ostream* os) {
 
 class RoomTest : public GameTest {
 protected:
-    static constexpr float kWindowHeight = 480;
-
     // The room after its first second, the help skipped: treatment begins.
     PlayArea_1* enterTreatment() {
         PlayArea_1* room = runScreen<PlayArea_1>();
@@ -52,11 +50,7 @@ protected:
         return room;
     }
 
-    // A touch at a window point (y up), one frame to deliver it.
-    void touchAt(engine::TouchPhase phase, engine::Point window, int id = 1) {
-        director().queueTouch(phase, id, {window.x, kWindowHeight - window.y});
-        frames(1);
-    }
+    using GameTest::touchAt;
     // A touch where a node's anchor is on the screen now.
     void touchAt(engine::TouchPhase phase, const engine::Node* node, int id = 1) {
         touchAt(phase, node->parent()->convertToWorldSpace(node->position()), id);
