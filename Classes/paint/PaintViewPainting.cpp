@@ -191,8 +191,13 @@ float PaintView::pinchedScale(float scale, float ratio) {
 void PaintView::fun_btnCleanAction(engine::Ref*) {
     pressToolButton(cleanButton);
     canvas->clear({0, 0, 0, 0});
-    for (int tag = kFirstStampTag; tag < kFirstStampTag + stampCount; ++tag)
-        if (engine::Sprite* stamp = stampWithTag(tag)) stamp->setPosition(kStampsCleanedAway);
+    // A stamp still flying in stops too: a cleaned stamp must never come back.
+    for (int tag = kFirstStampTag; tag < kFirstStampTag + stampCount; ++tag) {
+        if (engine::Sprite* stamp = stampWithTag(tag)) {
+            stamp->stopAllActions();
+            stamp->setPosition(kStampsCleanedAway);
+        }
+    }
 }
 
 // ---- touches ----

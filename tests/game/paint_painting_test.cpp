@@ -382,6 +382,16 @@ TEST_F(StampTest, CleanClearsTheCanvasAndSendsEveryStampFarAway) {
     EXPECT_EQ(view->stampAt(flightEnd()), 0);
 }
 
+// Cleaned while it was still flying in, a stamp must not land on the patient after all.
+TEST_F(StampTest, AStampCleanedInFlightStaysAway) {
+    press(view->clipArt1Button);
+    press(view->clipArt1Buttons[0]);
+    runFor(0.2);
+    press(view->cleanButton);
+    runFor(1.0);
+    EXPECT_GT(view->lastStamp->position().x, 1e7f);
+}
+
 // ---- stroke sounds ----
 
 TEST_F(PaintingTest, AStrokeLoopsItsSoundOnceUntilTheFingerLifts) {

@@ -5,7 +5,9 @@
 // the patient, and goes on with whatever a tool waits for (the plunger, the tube, the
 // dropper, the toy strip). Whatever it touched, the room must stay playable: checked after
 // every gesture and after every quiet spell. A failure prints the seed and the monkey's
-// last gestures to replay them.
+// last gestures to replay them. The paint icon pushes the paint view over the room: the
+// monkey then paints, stamps, drags and pinches there for a while and goes back by its back
+// button, and the room must come back as it was left.
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,9 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -24,12 +28,17 @@
 #include "BackKey.h"
 #include "GameState.h"
 #include "engine/base/Random.h"
+#include "engine/base/Trace.h"
 #include "engine/core/Director.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Sprite.h"
 #include "kit/ORPButton.h"
 #include "kit/ORPButtonImage.h"
 #include "kit/ORPImage.h"
 #include "kit/ORPLayer.h"
 #include "kit/PageScrollLayer.h"
+#include "paint/PaintView.h"
 #include "playarea/PlayArea_1.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
@@ -37,6 +46,7 @@
 
 namespace {
 
+constexpr float kWindowWidth = 320;
 constexpr float kWindowHeight = 480;
 constexpr int kFramesPerSecond = 60;
 constexpr double kPlaySeconds = 90;
@@ -51,6 +61,11 @@ constexpr int kWayHomeFrames = 40;
 constexpr int kMeasureSeconds = 12;
 constexpr std::size_t kHistoryKept = 40;
 constexpr int kToyStripOpen = 10;
+// The paint view's top row (design units) holds the gear, whose fold-out leaves for other
+// screens, and the back button: the monkey stays below it until it goes back.
+constexpr float kPaintTopDesignY = 780;
+constexpr int kPaintGesturesMin = 5;
+constexpr int kPaintGesturesMax = 40;
 
 struct MonkeyCase {
     uint32_t roomSeed;    // engine::Random: the room's own draws
@@ -68,6 +83,20 @@ protected:
     // ---- the monkey's hands ----
 
     void touch(engine::TouchPhase phase, int finger, engine::Point window) {
+        // Once the paint view covers the room, a room gesture still going puts no new finger
+        // down (it might open the paint view's settings); its fingers already down go on.
+        const bool down = fingersDown_.count(finger) != 0;
+        if (!playingPaint_ && paintViewOnTop() && (phase == engine::TouchPhase::Began || !down)) {
+            if (!heldBackNoted_)
+                remember("t=" + std::to_string(virtualSeconds()) +
+                         " the paint view covers the room: new fingers held back");
+            heldBackNoted_ = true;
+            return;
+        }
+        if (phase == engine::TouchPhase::Began)
+            fingersDown_.insert(finger);
+        else if (phase == engine::TouchPhase::Ended || phase == engine::TouchPhase::Cancelled)
+            fingersDown_.erase(finger);
         director().queueTouch(phase, finger, {window.x, kWindowHeight - window.y});
         static const char* const kPhase[] = {"down", "move", "up", "cancel"};
         std::ostringstream line;
@@ -469,13 +498,334 @@ protected:
         wait(1);
     }
 
+    // ---- the paint view, pushed over the room by its paint icon ----
+
+    static float windowY(float designY) { return designY * kWindowHeight / 1024; }
+
+    // A window point inside the window and below the paint view's top row.
+    static engine::Point belowPaintTop(engine::Point at) {
+        return {std::clamp(at.x, 1.0f, kWindowWidth - 1),
+                std::clamp(at.y, 1.0f, windowY(kPaintTopDesignY) - 1)};
+    }
+
+    // The paint view when it is the top of the stack (running, or due at the next frame).
+    PaintView* paintViewOnTop() {
+        const std::vector<engine::Scene*> stack = director().sceneStack();
+        if (stack.empty() || stack.back() == scene_ || stack.back()->children().empty())
+            return nullptr;
+        return dynamic_cast<PaintView*>(stack.back()->children().front());
+    }
+
+    PaintView* runningPaintView() {
+        engine::Scene* running = director().runningScene();
+        if (!running || running == scene_ || running->children().empty()) return nullptr;
+        return dynamic_cast<PaintView*>(running->children().front());
+    }
+
+    // The paint view runs pushed straight over the room, or has just been popped back to it
+    // by its back button (the switch lands at the next frame).
+    bool paintViewOverRoom() {
+        const engine::Scene* running = director().runningScene();
+        const std::vector<engine::Scene*> stack = director().sceneStack();
+        if (!running || running->name() != "PaintView" || !runningPaintView()) return false;
+        if (stack.size() == 2) return stack[0] == scene_ && stack[1] == running;
+        return backPressed_ && stack.size() == 1 && stack[0] == scene_;
+    }
+
+    static std::string stackNames() {
+        std::string names;
+        for (const engine::Scene* scene : engine::Director::instance().sceneStack())
+            names += (names.empty() ? "" : " > ") + scene->name();
+        return names;
+    }
+
+    void tapWindow(engine::Point at) {
+        touch(engine::TouchPhase::Began, 1, at);
+        wait(1);
+        touch(engine::TouchPhase::Ended, 1, at);
+        wait(between(1, 10));
+    }
+
+    // Played right after a room gesture that brought the paint view up: a while of painting,
+    // then the back button.
+    void playPaintView() {
+        for (int i = 0; i < 3 && !runningPaintView() && !HasFailure(); ++i)
+            wait(1);
+        if (HasFailure()) return;
+        PaintView* view = runningPaintView();
+        ASSERT_NE(view, nullptr) << "the paint view is pushed but never runs\n" << replay();
+        const std::optional<std::size_t> pushedAt = lastTraceLine(" scene push PaintView");
+        playingPaint_ = true;
+        remember("t=" + std::to_string(virtualSeconds()) + " in the paint view");
+        const engine::Size canvasSize = view->canvas->contentSize();
+        const engine::Size canvasPixels = view->canvas->texture()->sizeInPixels();
+        const int gestures = between(kPaintGesturesMin, kPaintGesturesMax);
+        for (int i = 0; i < gestures && !HasFailure(); ++i) {
+            paintGesture(*view);
+            checkPaintAtRest(*view, canvasSize, canvasPixels);
+        }
+        if (!HasFailure()) leavePaintView(*view, pushedAt);
+        playingPaint_ = false;
+        heldBackNoted_ = false;
+    }
+
+    void paintGesture(PaintView& view) {
+        const double r = uniform(0, 1);
+        if (r < 0.3)
+            paintStroke();
+        else if (r < 0.5)
+            tapPanelItem(view);
+        else if (r < 0.62)
+            tapToolButton(view);
+        else if (r < 0.74)
+            dragStamp(view);
+        else if (r < 0.86)
+            pinchStamp(view);
+        else if (r < 0.9)
+            clean(view);
+        else
+            wait(between(1, 60));
+    }
+
+    void note(const std::string& what) {
+        remember("t=" + std::to_string(virtualSeconds()) + " paint: " + what);
+    }
+
+    // One finger wandering anywhere below the top row.
+    void paintStroke() {
+        note("a stroke");
+        engine::Point at = belowPaintTop({uniform(0, kWindowWidth), uniform(0, windowY(kPaintTopDesignY))});
+        touch(engine::TouchPhase::Began, 1, at);
+        wait(between(0, 2));
+        engine::Point heading{uniform(-8, 8), uniform(-8, 8)};
+        const int moves = between(1, 20);
+        for (int i = 0; i < moves; ++i) {
+            heading = heading + engine::Point{uniform(-3, 3), uniform(-3, 3)};
+            at = belowPaintTop(at + heading);
+            touch(engine::TouchPhase::Moved, 1, at);
+            wait(between(0, 1));
+        }
+        touch(engine::TouchPhase::Ended, 1, at);
+        wait(1);
+    }
+
+    // A pencil, shape or clip art of the panel the current tool shows, if it is on screen.
+    void tapPanelItem(const PaintView& view) {
+        std::vector<const engine::Node*> shown;
+        const auto addShown = [&shown](const auto& buttons) {
+            for (const ORPButtonImage* button : buttons) {
+                const engine::Point at = onScreen(button);
+                if (at.x > 4 && at.x < kWindowWidth - 4 && at.y > 0 &&
+                    at.y < windowY(kPaintTopDesignY))
+                    shown.push_back(button);
+            }
+        };
+        switch (view.paintMode) {
+            case PaintView::Paint: addShown(view.brushButtons); break;
+            case PaintView::Shapes: addShown(view.shapeButtons); break;
+            case PaintView::ClipArt1: addShown(view.clipArt1Buttons); break;
+            case PaintView::ClipArt2: addShown(view.clipArt2Buttons); break;
+            default: break;
+        }
+        if (shown.empty()) return wait(1);
+        const engine::Node* item =
+            shown[static_cast<std::size_t>(between(0, static_cast<int>(shown.size()) - 1))];
+        note("an item: " + item->name());
+        tapWindow(belowPaintTop(onScreen(item) + engine::Point{uniform(-3, 3), uniform(-3, 3)}));
+    }
+
+    void tapToolButton(const PaintView& view) {
+        const ORPButtonImage* const tools[] = {view.paintButton, view.shapeButton,
+                                               view.clipArt1Button, view.clipArt2Button,
+                                               view.cleanButton};
+        const ORPButtonImage* tool = tools[between(0, static_cast<int>(std::size(tools)) - 1)];
+        note("a tool: " + tool->name());
+        tapWindow(belowPaintTop(onScreen(tool)));
+    }
+
+    void clean(const PaintView& view) {
+        note("clean");
+        tapWindow(belowPaintTop(onScreen(view.cleanButton)));
+    }
+
+    // A stamp on screen below the top row, with its window point that touches it; 0 for none.
+    int stampOnScreen(const PaintView& view, engine::Point& at) {
+        std::vector<int> tags;
+        for (int tag = PaintView::kFirstStampTag;
+             tag < PaintView::kFirstStampTag + view.stampCount; ++tag) {
+            const engine::Sprite* stamp = view.stampWithTag(tag);
+            if (!stamp) continue;
+            const engine::Point centre = onScreen(stamp);
+            if (centre == belowPaintTop(centre) && view.stampAt(view.convertToNodeSpace(centre)))
+                tags.push_back(tag);
+        }
+        if (tags.empty()) return 0;
+        const int tag =
+            tags[static_cast<std::size_t>(between(0, static_cast<int>(tags.size()) - 1))];
+        at = onScreen(view.stampWithTag(tag));
+        return tag;
+    }
+
+    // A clip art of either set placed, the panel opened first, and its flight awaited.
+    void placeStamp(const PaintView& view) {
+        const bool first = chance(0.5);
+        note(first ? "a stamp of set 1" : "a stamp of set 2");
+        tapWindow(belowPaintTop(onScreen(first ? view.clipArt1Button : view.clipArt2Button)));
+        wait(between(5, 20));
+        tapPanelItem(view);
+        wait(between(20, 40));
+    }
+
+    void dragStamp(const PaintView& view) {
+        engine::Point at;
+        if (!stampOnScreen(view, at)) return placeStamp(view);
+        note("a stamp dragged");
+        touch(engine::TouchPhase::Began, 1, at);
+        wait(between(0, 2));
+        const engine::Point step{uniform(-10, 10), uniform(-10, 10)};
+        const int moves = between(1, 15);
+        for (int i = 0; i < moves; ++i) {
+            at = belowPaintTop(at + step);
+            touch(engine::TouchPhase::Moved, 1, at);
+            wait(between(0, 1));
+        }
+        touch(engine::TouchPhase::Ended, 1, at);
+        wait(1);
+    }
+
+    // Two fingers down on a stamp, then spreading or closing, both moves in the same frame.
+    void pinchStamp(const PaintView& view) {
+        engine::Point centre;
+        const int tag = stampOnScreen(view, centre);
+        if (!tag) return placeStamp(view);
+        note("a stamp pinched");
+        const engine::Size box = view.stampWithTag(tag)->boundingBox().size;
+        const float angle = uniform(0, 6.2832f);
+        const float half = std::max(1.0f, std::min(box.width, box.height) / 4);
+        const engine::Point out{std::cos(angle), std::sin(angle)};
+        engine::Point at[2] = {belowPaintTop(centre - out * half),
+                               belowPaintTop(centre + out * half)};
+        touch(engine::TouchPhase::Began, 1, at[0]);
+        wait(between(0, 1));
+        touch(engine::TouchPhase::Began, 2, at[1]);
+        wait(1);
+        const float spread = chance(0.6) ? uniform(1, 8) : -uniform(1, 4);
+        const int moves = between(1, 10);
+        for (int i = 0; i < moves; ++i) {
+            at[0] = belowPaintTop(at[0] - out * spread);
+            at[1] = belowPaintTop(at[1] + out * spread);
+            touch(engine::TouchPhase::Moved, 1, at[0]);
+            touch(engine::TouchPhase::Moved, 2, at[1]);
+            wait(1);
+        }
+        const int first = between(0, 1);
+        touch(engine::TouchPhase::Ended, first + 1, at[first]);
+        wait(between(0, 3));
+        touch(engine::TouchPhase::Ended, 2 - first, at[1 - first]);
+        wait(1);
+    }
+
+    // The back button, a real touch: the room comes back alone, its monitor beeping again.
+    void leavePaintView(const PaintView& view, std::optional<std::size_t> pushedAt) {
+        note("back to the room");
+        const engine::Point at = onScreen(view.backButton);
+        backPressed_ = true;
+        touch(engine::TouchPhase::Began, 1, at);
+        wait(1);
+        touch(engine::TouchPhase::Ended, 1, at);
+        wait(between(3, 6));
+        backPressed_ = false;
+        ASSERT_EQ(director().runningScene(), scene_)
+            << "the back button does not bring the room back\n" << replay();
+        ASSERT_EQ(stackNames(), scene_->name()) << replay();
+        const std::string resumed = " effect resume " + std::to_string(BG_Line_Sound);
+        const std::optional<std::size_t> resumedAt = lastTraceLine(resumed);
+        EXPECT_TRUE(pushedAt && resumedAt && *resumedAt > *pushedAt)
+            << "the monitor's loop is not resumed after the push\n"
+            << replay();
+    }
+
+    // The index of the latest trace line ending with text.
+    static std::optional<std::size_t> lastTraceLine(const std::string& text) {
+        const std::vector<std::string> lines = engine::Trace::instance().captured();
+        for (std::size_t i = lines.size(); i-- > 0;) {
+            const std::string& line = lines[i];
+            if (line.size() >= text.size() &&
+                line.compare(line.size() - text.size(), text.size(), text) == 0)
+                return i;
+        }
+        return std::nullopt;
+    }
+
+    // The verb of the latest effect line about effect id ("play", "stop", ...); empty if none.
+    static std::string lastEffectVerb(unsigned id) {
+        const std::vector<std::string> lines = engine::Trace::instance().captured();
+        const std::string wanted = std::to_string(id);
+        for (std::size_t i = lines.size(); i-- > 0;) {
+            std::istringstream words(lines[i]);
+            std::string stamp, kind, verb, which;
+            words >> stamp >> kind >> verb >> which;
+            if (kind == "effect" && which == wanted) return verb;
+        }
+        return "";
+    }
+
+    // Checked every frame while the paint view runs: stamps at finite places and scales, and
+    // a pinched one within A to 2A of the average fit A.
+    void checkStamps(const PaintView& view) {
+        const float fit = kWindowWidth / 768;
+        const float a = (kWindowWidth / 768 + kWindowHeight / 1024) / 2;
+        constexpr float kSlack = 1e-4f;
+        for (int tag = PaintView::kFirstStampTag;
+             tag < PaintView::kFirstStampTag + view.stampCount; ++tag) {
+            const engine::Sprite* stamp = view.stampWithTag(tag);
+            if (!stamp) continue;
+            const engine::Point p = stamp->position();
+            const float scale = stamp->scaleX();
+            ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(scale) &&
+                        std::isfinite(stamp->scaleY()))
+                << stamp->name() << "\n" << replay();
+            // Placed at the fit scale; a pinch is the only change and keeps it within A to 2A.
+            if (scale != fit) {
+                ASSERT_TRUE(scale >= a - kSlack && scale <= 2 * a + kSlack)
+                    << stamp->name() << " at x scale " << scale << ", A " << a << "\n"
+                    << replay();
+            }
+        }
+    }
+
+    // After every paint gesture, all fingers up: nothing of the gesture lives on.
+    void checkPaintAtRest(const PaintView& view, engine::Size canvasSize,
+                          engine::Size canvasPixels) {
+        if (HasFailure()) return;
+        expect(fingersDown_.empty(), "a finger is still down");
+        expect(!view.strokeSoundOn, "the stroke sound is still on");
+        if (view.strokeSoundId != 0) {
+            const std::string verb = lastEffectVerb(view.strokeSoundId);
+            expect(verb == "stop", "the stroke's loop " + std::to_string(view.strokeSoundId) +
+                                       " ends on \"" + verb + "\", not a stop");
+        }
+        expect(view.touchCount == 1, "touchCount " + std::to_string(view.touchCount));
+        expect(view.selectedStamp == 0, "selectedStamp " + std::to_string(view.selectedStamp));
+        const engine::Size size = view.canvas->contentSize();
+        const engine::Size pixels = view.canvas->texture()->sizeInPixels();
+        expect(size.width == canvasSize.width && size.height == canvasSize.height &&
+                   pixels.width == canvasPixels.width && pixels.height == canvasPixels.height,
+               "the canvas changed size");
+        report("in the paint view, every finger up");
+    }
+
     // ---- what must hold ----
 
     // Checked every frame: the room keeps running and treatments are never undone.
     void checkAlways() {
         if (::testing::Test::HasFailure()) return;
-        // Nothing the monkey may touch leaves the room.
-        ASSERT_EQ(director().runningScene(), scene_) << replay();
+        // Nothing the monkey may touch leaves the room; the paint view only covers it.
+        if (director().runningScene() != scene_) {
+            ASSERT_TRUE(paintViewOverRoom()) << stackNames() << "\n" << replay();
+            checkStamps(*runningPaintView());
+            if (::testing::Test::HasFailure()) return;
+        }
         for (std::size_t i = 0; i < Injury_Complete.size(); ++i) {
             // A treatment once done stays done.
             ASSERT_TRUE(Injury_Complete[i] || !doneBefore_[i]) << "treatment " << i << "\n"
@@ -723,6 +1073,7 @@ protected:
             checkQuiet();
         else
             checkStillPlays();
+        if (paintViewOnTop() && !HasFailure()) playPaintView();
     }
 
     PlayArea_1* room_ = nullptr;
@@ -730,6 +1081,10 @@ protected:
     std::mt19937 rng_;
     int frameCount_ = 0;
     bool skipAllowed_ = false;
+    std::set<int> fingersDown_;   // queued down and not yet lifted
+    bool playingPaint_ = false;   // the monkey's own paint gestures, not a room one's rest
+    bool heldBackNoted_ = false;
+    bool backPressed_ = false;    // the paint view's back button, the pop due
     std::array<bool, kTreatmentCount> doneBefore_{};
     std::array<engine::Point, 14> iconHome_{};
     std::deque<std::string> history_;
