@@ -3,7 +3,8 @@
 // BM_StrokeSegment: one move of 100 points stamped into the canvas, on an empty canvas and on
 // one painted all over, the two taken turn about within every iteration so that both see the
 // same machine; "full_over_empty" is the ratio of their times (the stroke must not slow down
-// as the picture fills, so it stays near 1).
+// as the picture fills, so it stays near 1); and the same after 500 stamps were placed and
+// cleaned away, which stay in the scene.
 // BM_PaintViewFrame: one whole frame of the view with its canvas empty (0) or painted all
 // over (1); "fps" says whether a frame fits the 60 Hz budget.
 
@@ -17,6 +18,7 @@
 #include "engine/core/Touch.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/RenderTexture.h"
+#include "kit/ORPButtonImage.h"
 #include "paint/PaintView.h"
 
 namespace {
@@ -61,6 +63,9 @@ void BM_StrokeSegment(benchmark::State& state) {
     PaintView& view = session.view();
     view.multiColor = 0;
     view.strokeSoundOn = true;  // the sound is not what is measured
+    // Stamps placed and cleaned away stay in the scene: a stroke must not notice them.
+    for (int i = 0; i < state.range(0); ++i) view.fun_ClipArt1Action(view.clipArt1Buttons[0]);
+    view.fun_btnCleanAction(nullptr);
     engine::RenderTexture* empty = view.canvas;
     engine::RefPtr<engine::RenderTexture> full = engine::RenderTexture::create(768, 1024);
     full->clear(kPaintedAllOver);
@@ -89,7 +94,7 @@ void BM_StrokeSegment(benchmark::State& state) {
     state.counters["full_ms"] = ms(onFull);
     state.counters["full_over_empty"] = ms(onFull) / ms(onEmpty);
 }
-BENCHMARK(BM_StrokeSegment)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeSegment)->ArgName("stamps_cleaned")->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
 
 void BM_PaintViewFrame(benchmark::State& state) {
     View session;
