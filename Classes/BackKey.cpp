@@ -24,12 +24,19 @@ void tellTheHost() {
     engine::log("Back Key Click");
 }
 
-void goBackTo(ScreenSceneFactory factory, const char* what) {
+// How the destination takes over: in place of the running scene, or of the whole stack.
+enum class Takeover { Running, WholeStack };
+
+void goBackTo(ScreenSceneFactory factory, const char* what, Takeover takeover) {
     if (!factory) {
         engine::log("BACK: no %s scene is registered; the screen stays", what);
         return;
     }
-    ORPNavigation::presentView(factory());
+    if (takeover == Takeover::WholeStack) {
+        ORPNavigation::presentViewAlone(factory());
+    } else {
+        ORPNavigation::presentView(factory());
+    }
 }
 
 }  // namespace
@@ -50,13 +57,17 @@ void BackKey(BackKeyScreen screen) {
             return;
         case BackKeyScreen::LevelScreen:
             audio.stopAllEffects();
-            goBackTo(scenes().home, "home");
+            goBackTo(scenes().home, "home", Takeover::Running);
             return;
         case BackKeyScreen::Story:
         case BackKeyScreen::PlayArea:
-        case BackKeyScreen::PaintView:
             audio.stopAllEffects();
-            goBackTo(scenes().levelScreen, "level screen");
+            goBackTo(scenes().levelScreen, "level screen", Takeover::Running);
+            return;
+        case BackKeyScreen::PaintView:
+            // The paint view sits on the room that pushed it; the room must not stay beneath.
+            audio.stopAllEffects();
+            goBackTo(scenes().levelScreen, "level screen", Takeover::WholeStack);
             return;
     }
 }

@@ -185,7 +185,8 @@ std::string commandLineHelp() {
     }
     text +=
         "\nScript lines (design units, 768 x 1024, y up; '#' starts a comment):\n"
-        "  wait S | frames N | down ID X Y | move ID X Y | up ID X Y | tap X Y\n"
+        "  wait S | frames N | down ID X Y | move ID X Y | moves ID1 X1 Y1 ID2 X2 Y2\n"
+        "  up ID X Y | tap X Y\n"
         "  drag X1 Y1 X2 Y2 S | key back | background | foreground | java NAME [ARG]\n"
         "  snapshot FILE.png | pixel X Y | state | nodes | quit\n"
         "  (X Y may be @NAME or @NAME+DX+DY: a node's centre plus an offset)\n"

@@ -133,14 +133,29 @@ std::string readPosition(Argument arg, ScriptPosition& position) {
     return readNumber(arg[1].text, position.point.y);
 }
 
-std::string readTouch(const std::vector<Argument>& args, ScriptCommand& command) {
-    const std::string_view idText = args[0][0].text;
-    const auto id = parseWholeNumber(idText);
-    if (!id || *id < std::numeric_limits<int>::min() || *id > std::numeric_limits<int>::max()) {
+std::string readTouchId(Argument arg, int& id) {
+    const std::string_view idText = arg[0].text;
+    const auto value = parseWholeNumber(idText);
+    if (!value || *value < std::numeric_limits<int>::min() ||
+        *value > std::numeric_limits<int>::max()) {
         return "touch id " + quoted(idText) + " is not a whole number";
     }
-    command.touchId = static_cast<int>(*id);
+    id = static_cast<int>(*value);
+    return {};
+}
+
+std::string readTouch(const std::vector<Argument>& args, ScriptCommand& command) {
+    if (std::string wrong = readTouchId(args[0], command.touchId); !wrong.empty()) return wrong;
     return readPosition(args[1], command.from);
+}
+
+std::string readTwoTouches(const std::vector<Argument>& args, ScriptCommand& command) {
+    if (std::string wrong = readTouch(args, command); !wrong.empty()) return wrong;
+    if (std::string wrong = readTouchId(args[2], command.secondTouchId); !wrong.empty()) {
+        return wrong;
+    }
+    if (command.secondTouchId == command.touchId) return "the two fingers are one";
+    return readPosition(args[3], command.to);
 }
 
 std::string readWait(const std::vector<Argument>& args, ScriptCommand& command) {
@@ -198,6 +213,7 @@ std::string readNothing(const std::vector<Argument>&, ScriptCommand&) {
 
 constexpr Slot kOneWord[] = {Slot::Word};
 constexpr Slot kTouchSlots[] = {Slot::Word, Slot::Position};
+constexpr Slot kTwoTouchSlots[] = {Slot::Word, Slot::Position, Slot::Word, Slot::Position};
 constexpr Slot kOnePosition[] = {Slot::Position};
 constexpr Slot kDragSlots[] = {Slot::Position, Slot::Position, Slot::Word};
 
@@ -214,6 +230,7 @@ constexpr VerbSpec kVerbs[] = {
     {"frames", ScriptVerb::Frames, "N", kOneWord, readFrames},
     {"down", ScriptVerb::Down, "ID X Y", kTouchSlots, readTouch},
     {"move", ScriptVerb::Move, "ID X Y", kTouchSlots, readTouch},
+    {"moves", ScriptVerb::Moves, "ID1 X1 Y1 ID2 X2 Y2", kTwoTouchSlots, readTwoTouches},
     {"up", ScriptVerb::Up, "ID X Y", kTouchSlots, readTouch},
     {"tap", ScriptVerb::Tap, "X Y", kOnePosition, readOnePosition},
     {"drag", ScriptVerb::Drag, "X1 Y1 X2 Y2 S", kDragSlots, readDrag},

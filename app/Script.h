@@ -7,6 +7,7 @@
 //   wait S                 run frames until S seconds have passed (S·60 rounded)
 //   frames N               run N frames
 //   down|move|up ID P      one event for touch ID, dispatched in one frame
+//   moves ID1 P1 ID2 P2    two fingers move in one event (one touch set), one frame
 //   tap P                  touch 1 goes down, 2 frames, up, 1 frame
 //   drag P1 P2 S           touch 1 down, 3 still frames, a move per frame for S s, up
 //   key back               the platform back key, one frame
@@ -40,6 +41,7 @@ enum class ScriptVerb {
     Frames,
     Down,
     Move,
+    Moves,
     Up,
     Tap,
     Drag,
@@ -64,9 +66,10 @@ struct ScriptCommand {
     ScriptVerb verb = ScriptVerb::Quit;
     int line = 0;
     int64_t frames = 0;    // wait and frames; for drag, the frames that move
-    int touchId = 0;       // down, move, up
-    ScriptPosition from;   // down, move, up, tap, pixel; drag's start
-    ScriptPosition to;     // drag's end
+    int touchId = 0;       // down, move, up; the first finger of moves
+    int secondTouchId = 0;  // the second finger of moves
+    ScriptPosition from;   // down, move, up, tap, pixel; drag's start; moves' first finger
+    ScriptPosition to;     // drag's end; moves' second finger
     std::string name;      // java NAME; snapshot FILE
     std::string argument;  // java ARG
 };

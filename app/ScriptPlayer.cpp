@@ -213,6 +213,16 @@ bool ScriptPlayer::touchCommand(const ScriptCommand& command, std::string& error
             return false;
         }
         drag(*from, *to, command.frames);
+    } else if (command.verb == ScriptVerb::Moves) {
+        const std::optional<DesignPoint> second = locate(command.to);
+        if (!second) {
+            error = noNodeNamed(command.to.node);
+            return false;
+        }
+        // Queued together, dispatched in one frame: the engine sends them as one set.
+        touch(engine::TouchPhase::Moved, command.touchId, *from);
+        touch(engine::TouchPhase::Moved, command.secondTouchId, *second);
+        runFrames(1);
     } else if (command.verb == ScriptVerb::Tap) {
         tap(*from);
     } else {
@@ -229,6 +239,7 @@ bool ScriptPlayer::run(const ScriptCommand& command, std::string& error) {
             return true;
         case ScriptVerb::Down:
         case ScriptVerb::Move:
+        case ScriptVerb::Moves:
         case ScriptVerb::Up:
         case ScriptVerb::Tap:
         case ScriptVerb::Drag:

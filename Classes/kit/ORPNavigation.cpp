@@ -69,6 +69,10 @@ void ORPNavigation::presentView(engine::Scene* scene) {
     director().replaceScene(scene);
 }
 
+void ORPNavigation::presentViewAlone(engine::Scene* scene) {
+    director().replaceAllScenes(scene);
+}
+
 void ORPNavigation::pushView(engine::Scene* scene) {
     director().pushScene(scene);
 }

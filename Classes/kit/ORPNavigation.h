@@ -63,6 +63,8 @@ public:
     // 0-33 does nothing. Until transitions exist, a valid kind replaces at once.
     static void presentView(engine::Scene* scene, ORPTransition transition, float duration);
     static void presentView(engine::Scene* scene);  // replace at once
+    // Replace the whole stack by scene at once: the scenes paused beneath go too.
+    static void presentViewAlone(engine::Scene* scene);
     static void pushView(engine::Scene* scene);     // the running one waits paused beneath
     static void popView();                          // back to the one beneath
     static void popToRootView();                    // every scene but the bottom one goes

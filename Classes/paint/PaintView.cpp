@@ -515,10 +515,11 @@ void PaintView::fun_SoundAction(engine::Ref*) {
     ORPSoundSwitch::press(SoundSwitchScene::PaintView, soundButton);
 }
 
-// The target is read now, not when the button was pressed: the last press wins.
+// The target is read now, not when the button was pressed: the last press wins. The room
+// the view was pushed over goes too: it would never be shown again.
 void PaintView::fun_Navigate(float) {
-    if (navigateTarget == kNavigateHome) ORPNavigation::presentView(HelloWorld::scene());
-    if (navigateTarget == kNavigateLevel) ORPNavigation::presentView(LevelScreen::scene());
+    if (navigateTarget == kNavigateHome) ORPNavigation::presentViewAlone(HelloWorld::scene());
+    if (navigateTarget == kNavigateLevel) ORPNavigation::presentViewAlone(LevelScreen::scene());
 }
 
 void PaintView::fun_LoadSound(float) {

@@ -112,7 +112,8 @@ void expectPosition(const ScriptPosition& read, const ScriptPosition& expected) 
 TEST_P(ScriptPositions, ReadAsPointsOrNodeNamesWithOffsets) {
     const ScriptCommand command = only(GetParam().line);
     expectPosition(command.from, GetParam().from);
-    if (command.verb == ScriptVerb::Drag) expectPosition(command.to, GetParam().to);
+    if (command.verb == ScriptVerb::Drag || command.verb == ScriptVerb::Moves)
+        expectPosition(command.to, GetParam().to);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -129,11 +130,15 @@ INSTANTIATE_TEST_SUITE_P(
                     PositionLine{"drag @A 100 200 1", {"A", {0, 0}}, {"", {100, 200}}},
                     PositionLine{"drag 1 2 @B-1-2 1", {"", {1, 2}}, {"B", {-1, -2}}},
                     PositionLine{"pixel @Radio_Icon", {"Radio_Icon", {0, 0}}, {}},
+                    PositionLine{"moves 1 @S-30+0 2 400 171", {"S", {-30, 0}}, {"", {400, 171}}},
+                    PositionLine{"moves 1 10 20 2 @S+30+0", {"", {10, 20}}, {"S", {30, 0}}},
                     PositionLine{"pixel @Cut_Injury[1]-4+2.5", {"Cut_Injury[1]", {-4, 2.5}}, {}}));
 
 TEST(ScriptReader, NodeWordsLeaveTheOtherArgumentsInPlace) {
     EXPECT_EQ(only("drag @A @B 0.5").frames, 30);
     EXPECT_EQ(only("down 7 @A").touchId, 7);
+    EXPECT_EQ(only("moves 3 @A 4 @B").touchId, 3);
+    EXPECT_EQ(only("moves 3 @A 4 @B").secondTouchId, 4);
 }
 
 struct BadLine {
@@ -178,6 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"down 2147483648 1 2", "down: touch id \"2147483648\" is not a whole number"},
         BadLine{"move 1 2 3e", "move: \"3e\" is not a number"},
         BadLine{"up 1 0x10 3", "up: \"0x10\" is not a number"},
+        BadLine{"moves 1 2 3 4 5",
+                "missing argument: expected \"moves ID1 X1 Y1 ID2 X2 Y2\""},
+        BadLine{"moves 1 2 3 y 5 6", "moves: touch id \"y\" is not a whole number"},
+        BadLine{"moves 1 2 3 1 5 6", "moves: the two fingers are one"},
+        BadLine{"moves 1 @A 2 @B 3", "extra argument: expected \"moves ID1 X1 Y1 ID2 X2 Y2\""},
         BadLine{"tap 1", "missing argument: expected \"tap X Y\""},
         BadLine{"tap 1 2 3", "extra argument: expected \"tap X Y\""},
         BadLine{"tap 1,2 3", "tap: \"1,2\" is not a number"},

@@ -40,6 +40,19 @@ struct TestScene : Scene {
     void tick(float) { events.push_back("tick " + name()); }
 };
 
+// A test scene whose cleanups are journalled too.
+struct CleanedScene : TestScene {
+    static CleanedScene* make(const std::string& name) {
+        CleanedScene* scene = makeAutoreleased<CleanedScene>();
+        scene->setName(name);
+        return scene;
+    }
+    void cleanup() override {
+        events.push_back("cleanup " + name());
+        TestScene::cleanup();
+    }
+};
+
 class DirectorTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
@@ -107,6 +120,56 @@ TEST_F(DirectorTest, PopToRootReleasesEverySceneAboveTheBottom) {
     EXPECT_EQ(events,
               (std::vector<std::string>{"release one", "exit two", "enter root", "release two"}));
     EXPECT_EQ(director().sceneStack().size(), 1u);
+}
+
+TEST_F(DirectorTest, ReplaceAllExitsAndCleansUpEveryStackedSceneOnceAndReleasesThem) {
+    director().runWithScene(CleanedScene::make("root"));
+    frames(1);
+    director().pushScene(CleanedScene::make("one"));
+    frames(1);
+    director().pushScene(CleanedScene::make("two"));
+    frames(1);
+    director().replaceAllScenes(CleanedScene::make("alone"));
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"enter root", "exit root", "enter one", "exit one",
+                                                "enter two", "cleanup root", "cleanup one",
+                                                "release one", "release root", "exit two",
+                                                "cleanup two", "enter alone", "release two"}));
+    ASSERT_EQ(director().sceneStack().size(), 1u);
+    EXPECT_EQ(director().runningScene()->name(), "alone");
+    EXPECT_EQ(traced("scene").back(), "replace-all alone");
+}
+
+TEST_F(DirectorTest, ReplaceAllTracesLikeReplaceWhenTheStackHoldsOneSceneOrNone) {
+    director().replaceAllScenes(CleanedScene::make("first"));
+    frames(1);
+    director().replaceAllScenes(CleanedScene::make("second"));
+    frames(1);
+    EXPECT_EQ(traced("scene"), (std::vector<std::string>{"run first", "replace second"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"enter first", "exit first", "cleanup first",
+                                                "enter second", "release first"}));
+}
+
+TEST_F(DirectorTest, ReplaceAllWithoutASceneOrWithOneAlreadyStackedKeepsItSound) {
+    CleanedScene* root = CleanedScene::make("root");
+    director().runWithScene(root);
+    director().pushScene(CleanedScene::make("over"));
+    frames(1);
+    events.clear();
+    director().replaceAllScenes(nullptr);
+    frames(1);
+    EXPECT_EQ(events, std::vector<std::string>{});
+    EXPECT_EQ(director().sceneStack().size(), 2u);
+    EXPECT_EQ(traced("log"),
+              std::vector<std::string>{
+                  "DIRECTOR: replaceAllScenes without a scene; the scene stack stays"});
+
+    // The scene beneath may come back alone: it survives losing its place and is not cleaned.
+    director().replaceAllScenes(root);
+    frames(1);
+    EXPECT_EQ(events, (std::vector<std::string>{"exit over", "cleanup over", "enter root",
+                                                "release over"}));
+    EXPECT_EQ(director().runningScene(), root);
 }
 
 TEST_F(DirectorTest, SceneReplacedFromItsOwnCallbackLivesUntilTheCallbackEnds) {

@@ -49,6 +49,7 @@ public:
     std::function<bool(const Touch&)> claim = [](const Touch&) { return true; };
     std::function<void(const std::string& event, Touch* touch)> onEvent;
     std::function<void()> onDestroy;
+    std::function<void(const std::string& event, const TouchSet& touches)> onSet;
     const std::string& name() const { return name_; }
 
     bool touchBegan(Touch* touch, Event*) override {
@@ -76,6 +77,7 @@ private:
             ids += (ids.empty() ? "" : ",") + std::to_string(touch->id());
         journal_->push_back(name_ + ":" + event + ":" + ids);
         if (onEvent) onEvent(event, touches.first());
+        if (onSet) onSet(event, touches);
     }
 
     std::string name_;
@@ -508,6 +510,101 @@ TEST_F(TouchDispatchTest, TheDirectorDispatchesQueuedTouchesInEngineCoordinates)
     frames(1);
     EXPECT_EQ(take(), (Journal{"page:began:1", "page:moved:1", "page:ended:1"}));
     EXPECT_EQ(seen, (std::vector<Point>{{10, 450}, {12, 440}, {12, 440}}));
+}
+
+// Fingers 1 and 2 down at (10, 30) and (50, 30) in view coordinates; the journal gets, per
+// set a standard delegate is handed, "id:location<previous" of each touch (engine coordinates).
+class DirectorTouchSetTest : public TouchDispatchTest {
+protected:
+    void SetUp() override {
+        TouchDispatchTest::SetUp();
+        director().queueTouch(TouchPhase::Began, 1, {10, 30});
+        director().queueTouch(TouchPhase::Began, 2, {50, 30});
+        frames(1);
+    }
+    Recorder* watchSets(Recorder* recorder) {
+        recorder->onSet = [this](const std::string& phase, const TouchSet& set) {
+            std::string line = phase + " ";
+            for (const auto& t : set)
+                line += std::to_string(t->id()) + ":" + text(t->location()) + "<" +
+                        text(t->previousLocation()) + " ";
+            sets.push_back(line);
+        };
+        return recorder;
+    }
+    static std::string text(Point p) {
+        return std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+    }
+    Journal sets;
+};
+
+TEST_F(DirectorTouchSetTest, MovesOfDistinctFingersInOneFrameReachStandardDelegatesAsOneSet) {
+    struct Queued {
+        TouchPhase phase;
+        int id;
+        Point at;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Queued> queued;
+        Journal sets;
+    };
+    const Case cases[] = {
+        {"two fingers move together",
+         {{TouchPhase::Moved, 1, {12, 40}}, {TouchPhase::Moved, 2, {52, 44}}},
+         {"moved 1:12,440<10,450 2:52,436<50,450 "}},
+        {"one finger's two moves stay two sets",
+         {{TouchPhase::Moved, 1, {12, 40}}, {TouchPhase::Moved, 1, {14, 50}}},
+         {"moved 1:12,440<10,450 ", "moved 1:14,430<12,440 "}},
+        {"a finger moving again starts the next set, in queue order",
+         {{TouchPhase::Moved, 2, {52, 44}},
+          {TouchPhase::Moved, 1, {12, 40}},
+          {TouchPhase::Moved, 2, {54, 46}}},
+         {"moved 2:52,436<50,450 1:12,440<10,450 ", "moved 2:54,434<52,436 "}},
+        {"a move of a finger not down is dropped",
+         {{TouchPhase::Moved, 7, {90, 90}}, {TouchPhase::Moved, 1, {12, 40}}},
+         {"moved 1:12,440<10,450 "}},
+        {"a finger going down between moves splits them",
+         {{TouchPhase::Moved, 1, {12, 40}},
+          {TouchPhase::Began, 3, {70, 30}},
+          {TouchPhase::Moved, 2, {52, 44}}},
+         {"moved 1:12,440<10,450 ", "began 3:70,450<70,450 ", "moved 2:52,436<50,450 "}},
+        {"a lift between moves splits them",
+         {{TouchPhase::Moved, 1, {12, 40}},
+          {TouchPhase::Ended, 1, {12, 40}},
+          {TouchPhase::Moved, 2, {52, 44}}},
+         {"moved 1:12,440<10,450 ", "ended 1:12,440<12,440 ", "moved 2:52,436<50,450 "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorder* xt = watchSets(Recorder::create("xt", &journal));
+        director().touchDispatcher().addStandardDelegate(xt, 0);
+        for (const Queued& q : c.queued)
+            director().queueTouch(q.phase, q.id, q.at);
+        frames(1);
+        EXPECT_EQ(sets, c.sets);
+        sets.clear();
+        SetUp();  // a fresh director with fingers 1 and 2 back where they started
+    }
+}
+
+TEST_F(DirectorTouchSetTest, TargetedDelegatesStillGetEachTouchOfAJointMoveAlone) {
+    Recorder* page = Recorder::create("page", &journal);
+    Recorder* xt = Recorder::create("xt", &journal);
+    director().touchDispatcher().addStandardDelegate(xt, 0);
+    director().touchDispatcher().addTargetedDelegate(page, 0, false);
+    std::vector<Point> seenByPage;
+    page->onEvent = [&](const std::string&, Touch* t) { seenByPage.push_back(t->location()); };
+    director().queueTouch(TouchPhase::Began, 3, {70, 30});  // claimed by the page
+    director().queueTouch(TouchPhase::Began, 4, {90, 30});
+    frames(1);
+    take();
+    seenByPage.clear();
+    director().queueTouch(TouchPhase::Moved, 3, {72, 40});
+    director().queueTouch(TouchPhase::Moved, 4, {92, 40});
+    frames(1);
+    EXPECT_EQ(take(), (Journal{"page:moved:3", "page:moved:4", "xt:moved:3,4"}));
+    EXPECT_EQ(seenByPage, (std::vector<Point>{{72, 440}, {92, 440}}));
 }
 
 }  // namespace

@@ -258,16 +258,36 @@ public:
     void keyBackClicked() override { BackKey(BackKeyScreen::PaintView); }
 };
 
-TEST_F(BackKeyTest, BackInThePaintViewLeavesThePlayAreaBeneathTheLevelScreen) {
-    runScene("PlayArea_1");
+// The treatment room's layer, which says when it is destroyed.
+class RoomLayer : public engine::Layer {
+public:
+    static RoomLayer* create(bool* destroyed) {
+        RoomLayer* layer = engine::makeAutoreleased<RoomLayer>();
+        if (layer) layer->destroyed_ = destroyed;
+        return layer;
+    }
+    ~RoomLayer() override {
+        if (destroyed_) *destroyed_ = true;
+    }
+
+private:
+    bool* destroyed_ = nullptr;
+};
+
+TEST_F(BackKeyTest, BackInThePaintViewLeavesTheLevelScreenAloneAndReleasesTheRoomBeneath) {
+    bool roomDestroyed = false;
+    engine::Scene* room = runScene("PlayArea_1");
+    room->addChild(RoomLayer::create(&roomDestroyed));
     engine::Scene* paint = namedScene("PaintView");
     paint->addChild(BackKeyLayer::create());
     ORPNavigation::pushView(paint);
     frames(1);
     director().queueBackKey();
     frames(2);
-    EXPECT_EQ(stackNames(), "PlayArea_1>LevelScreen");
+    EXPECT_EQ(stackNames(), "LevelScreen");
     EXPECT_EQ(runningName(), "LevelScreen");
+    EXPECT_TRUE(roomDestroyed) << "the room paused beneath the paint view must not stay alive";
+    EXPECT_EQ(traced("scene").back(), "replace-all LevelScreen");
 }
 
 TEST_F(BackKeyTest, BackKeepsTheScreenWhenNoDestinationIsRegistered) {

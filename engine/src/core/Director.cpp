@@ -224,6 +224,27 @@ void Director::popToRootScene() {
     requestSwitch("pop", stack_.back().get());
 }
 
+void Director::replaceAllScenes(Scene* scene) {
+    if (!scene) {
+        log("DIRECTOR: replaceAllScenes without a scene; the scene stack stays");
+        return;
+    }
+    if (stack_.empty()) {
+        runWithScene(scene);
+        return;
+    }
+    const bool wholeStack = stack_.size() > 1;
+    RefPtr<Scene> kept(scene);  // the stack may hold its only reference
+    for (auto& covered : stack_) {
+        // Covered scenes were exited when covered; the running one is exited at the switch.
+        if (covered != running_ && covered != kept) covered->cleanup();
+    }
+    while (!stack_.empty())
+        stack_.pop_back();  // top first, as the stack unwinds
+    stack_.push_back(kept);
+    requestSwitch(wholeStack ? "replace-all" : "replace", scene);
+}
+
 void Director::applySceneSwitch() {
     if (!pendingSwitch_) return;
     pendingSwitch_ = false;
@@ -260,13 +281,32 @@ void Director::queueBackKey() {
 void Director::dispatchInput() {
     std::vector<InputEvent> events;
     events.swap(input_);
+    // Fingers that moved together reach set-based delegates as one set, as a phone reports
+    // them; a finger's second move starts a new set so its previous location stays right.
+    TouchSet moved;
+    auto dispatchMoved = [&] {
+        if (moved.empty()) return;
+        touchDispatcher_.dispatch(TouchPhase::Moved, moved, &event_);
+        moved = TouchSet();
+    };
     for (const InputEvent& event : events) {
+        if (!event.backKey && event.phase == TouchPhase::Moved) {
+            auto found = activeTouches_.find(event.id);
+            if (found == activeTouches_.end()) continue;  // a move of no finger down
+            RefPtr<Touch> touch = found->second;
+            if (moved.contains(touch.get())) dispatchMoved();
+            touch->moveTo(event.location);
+            moved.add(touch.get());
+            continue;
+        }
+        dispatchMoved();
         if (event.backKey) {
             keyDispatcher_.dispatchBack();
         } else {
             dispatchTouch(event);
         }
     }
+    dispatchMoved();
 }
 
 void Director::dispatchTouch(const InputEvent& event) {
@@ -281,7 +321,7 @@ void Director::dispatchTouch(const InputEvent& event) {
         touchDispatcher_.dispatch(TouchPhase::Began, TouchSet(touch.get()), &event_);
         return;
     }
-    if (found == activeTouches_.end()) return;  // a move or lift of no finger down
+    if (found == activeTouches_.end()) return;  // a lift of no finger down
     RefPtr<Touch> touch = found->second;
     touch->moveTo(event.location);
     if (event.phase == TouchPhase::Ended || event.phase == TouchPhase::Cancelled) {

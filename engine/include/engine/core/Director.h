@@ -4,6 +4,7 @@
 // order: advance the clock; run work posted from other threads; apply a pending scene
 // change; dispatch queued touch and key events; unless paused, run the scheduler (updates,
 // timers) and then the actions; drain the autorelease pool; draw the running scene.
+// Moves of distinct fingers queued back to back go out as one touch set, as a phone sends them.
 // Scene changes asked for during a frame take effect at the start of the next one, so a
 // scene is never released while one of its own callbacks runs. Engine thread only, except
 // post(), which any thread may call.
@@ -74,6 +75,7 @@ public:
     void pushScene(Scene* scene);
     void popScene();  // ends the director when the last scene is popped
     void popToRootScene();
+    void replaceAllScenes(Scene* scene);  // every stacked scene gives way to scene
     Scene* runningScene() const { return running_.get(); }
     std::vector<Scene*> sceneStack() const;  // bottom first
     bool isSwitchingScene() const { return pendingSwitch_; }
