@@ -99,8 +99,15 @@ const std::vector<OptionSpec>& optionTable() {
          "the random seed: a run repeats exactly for a given seed", applySeed},
         {"--language", "CODE", "", "the system's", "the language code, for example en or fr",
          applyText<&RunOptions::language>},
-        {"--scale", "S", "", "1 headless, 2 in the window",
+        {"--scale", "S", "",
+         "1 headless; in the window the largest up to 2 that fits the screen, at least 0.5",
          "frame buffer pixels per point of the 320 x 480 window", applyScale},
+        {"--show-fps", "", "", "",
+         "the window shows how long a frame takes (ms) and the frames per second, top left",
+         [](RunOptions& o, std::string_view) {
+             o.showFps = true;
+             return std::string();
+         }},
         {"--assets", "DIR", "", "none", "look for art and sound here before the stand-in pack",
          applyText<&RunOptions::assetsDirectory>},
         {"--settings", "FILE", "",
@@ -113,6 +120,9 @@ const std::vector<OptionSpec>& optionTable() {
         {"--analytics-property-id", "ID", "UA-00000000-1", "",
          "the analytics property the hits count under",
          applyText<&RunOptions::analyticsPropertyId>},
+        {"--audio-out", "FILE.wav", "", "none",
+         "headless: write what the player would hear as a 16-bit stereo WAV file",
+         applyText<&RunOptions::audioOutPath>},
         {"--help", "", "", "", "print this help and exit",
          [](RunOptions& o, std::string_view) {
              o.help = true;

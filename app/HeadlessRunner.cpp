@@ -9,6 +9,8 @@
 #include "ScriptPlayer.h"
 #include "Snapshot.h"
 #include "TraceFile.h"
+#include "WavWriter.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
@@ -49,6 +51,37 @@ private:
     std::unique_ptr<engine::Application> application_;
 };
 
+// Records the silent output's mix for one run. The sink goes with the recording, so the
+// audio engine never calls into a writer that is gone.
+class AudioRecording {
+public:
+    explicit AudioRecording(const std::string& path) {
+        if (path.empty()) return;
+        if (!writer_.open(path)) return;  // logged; finish() reports it
+        engine::AudioEngine::instance().recordSilentOutput(
+            [this](const float* samples, std::size_t frames) { writer_.write(samples, frames); });
+        recording_ = true;
+    }
+    AudioRecording(const AudioRecording&) = delete;
+    AudioRecording& operator=(const AudioRecording&) = delete;
+    ~AudioRecording() { stop(); }
+
+    // Ends the recording; false when the file could not be written whole.
+    [[nodiscard]] bool finish() {
+        stop();
+        return writer_.finish();
+    }
+
+private:
+    void stop() {
+        if (recording_) engine::AudioEngine::instance().recordSilentOutput(nullptr);
+        recording_ = false;
+    }
+
+    WavWriter writer_;
+    bool recording_ = false;
+};
+
 int exitCodeOf(const PlayResult& result) {
     if (result.end == PlayEnd::Failed) {
         std::fprintf(stderr, "%s\n", result.error.c_str());
@@ -75,6 +108,8 @@ int runHeadless(const RunOptions& options, const ApplicationFactory& factory) {
         return kRunFailedExitCode;
     }
     const EngineServices services(options, /*headless=*/true);  // stops before the session
+    // In place before any frame runs, so the file holds every frame of the run.
+    AudioRecording recording(options.audioOutPath);
     if (!session.application()->applicationDidFinishLaunching()) {
         engine::log("RUNNER: the application did not finish launching");
         return kRunFailedExitCode;
@@ -95,5 +130,8 @@ int runHeadless(const RunOptions& options, const ApplicationFactory& factory) {
             return writeSnapshot(drawFrame(), path);
         };
     }
-    return exitCodeOf(ScriptPlayer(playHooks).play(script));
+    const PlayResult played = ScriptPlayer(playHooks).play(script);
+    const bool recorded = recording.finish();
+    const int code = exitCodeOf(played);
+    return code == 0 && !recorded ? kRunFailedExitCode : code;
 }

@@ -14,11 +14,13 @@ struct RunOptions {
     uint32_t seed = 0;
     std::string language;             // empty: the system's language
     std::optional<float> scale;       // frame buffer pixels per point; empty: the front end's own
+    bool showFps = false;             // the window draws its frame time and rate
     std::string assetsDirectory;      // empty: only the stand-in pack
     std::string settingsPath;         // empty: the engine's default settings file
     std::string analyticsEndpoint;    // "HOST:PORT"; empty: hits are traced, never sent
     std::string analyticsAppName;     // the app name the analytics hits carry
     std::string analyticsPropertyId;  // the analytics property the hits count under
+    std::string audioOutPath;         // empty: what the mixer plays is not recorded
 };
 
 inline constexpr float kHeadlessContentScale = 1;

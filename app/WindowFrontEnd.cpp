@@ -4,19 +4,26 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "CommandLine.h"
 #include "EngineServices.h"
+#include "FrameTimeOverlay.h"
 #include "HeadlessHooks.h"
+#include "QuietAudioBackEnd.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
 #include "Snapshot.h"
 #include "TraceFile.h"
+#include "WindowFit.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -30,8 +37,7 @@
 
 namespace {
 
-constexpr float kWindowPointsWide = 320;
-constexpr float kWindowPointsHigh = 480;
+constexpr engine::Size kPoints{320, 480};  // the window's picture, whatever its pixels
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kLongestFrame = 0.1;  // a stall (a modal box, a debugger) is not replayed
 constexpr int kMouseTouchId = 1;
@@ -48,59 +54,142 @@ public:
         if (videoStarted_) SDL_Quit();  // after the audio engine's shutdown: all of SDL
     }
 
-    bool open(float scale) {
+    // Without a scale, the largest that fits the display's usable area.
+    bool open(std::optional<float> requestedScale) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
         videoStarted_ = true;
-        const int width = static_cast<int>(kWindowPointsWide * scale);
-        const int height = static_cast<int>(kWindowPointsHigh * scale);
-        window_ = SDL_CreateWindow("Zuvinoparlet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   width, height, SDL_WINDOW_ALLOW_HIGHDPI);
+        const bool knowsUsable = SDL_GetDisplayUsableBounds(kDisplay, &usable_) == 0;
+        float scale = requestedScale.value_or(
+            knowsUsable ? fittingScale(usableSize(), kAssumedBorders, kPoints)
+                        : kWindowContentScale);
+        window_ = SDL_CreateWindow("Zuvinoparlet", SDL_WINDOWPOS_CENTERED_DISPLAY(kDisplay),
+                                   SDL_WINDOWPOS_CENTERED_DISPLAY(kDisplay),
+                                   sideFor(kPoints.width, scale), sideFor(kPoints.height, scale),
+                                   SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
         if (!window_) return fail("cannot open the window");
+        WindowBorders borders = kAssumedBorders;
+        if (knowsUsable) {
+            WindowBorders told;
+            const bool tells = SDL_GetWindowBordersSize(window_, &told.top, &told.left,
+                                                        &told.bottom, &told.right) == 0;
+            // Nothing told (or not yet, on X11) is more likely a late window manager than
+            // none at all: keep the assumed title bar.
+            if (tells && (told.top | told.left | told.bottom | told.right) != 0) borders = told;
+            if (!requestedScale) scale = fittingScale(usableSize(), borders, kPoints);
+            SDL_SetWindowSize(window_, sideFor(kPoints.width, scale),
+                              sideFor(kPoints.height, scale));
+            place(borders);
+        }
         // The frame is drawn by our rasterizer at the drawable's size: the copy needs no GPU.
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) return fail("cannot create the window's renderer");
         // On a high-DPI display the drawable has more pixels than the window has points.
         SDL_GetRendererOutputSize(renderer_, &pixelsWide_, &pixelsHigh_);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // a resized window's picture
         texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                      pixelsWide_, pixelsHigh_);
         if (!texture_) return fail("cannot create the frame texture");
-        SDL_GetWindowSize(window_, &windowWide_, &windowHigh_);
+        int wide = 0, high = 0;
+        SDL_GetWindowSize(window_, &wide, &high);
+        // Says where the size came from, so a player whose screen it misjudges finds --scale.
+        engine::log("WINDOW: scale %.2f, %d x %d points, %d x %d pixels (%s; usable %d x %d)",
+                    scale, wide, high, pixelsWide_, pixelsHigh_,
+                    requestedScale ? "--scale" : "fitted, --scale S to choose", usable_.w,
+                    usable_.h);
         return true;
     }
 
-    // The frame buffer's pixels (premultiplied over opaque black, so plain RGBA) on screen.
-    void present(const engine::Image& frame) {
+    // The frame buffer's pixels (premultiplied over opaque black, so plain RGBA) on screen,
+    // letterboxed in the window as it is now, with the developer's overlay text if any.
+    void present(const engine::Image& frame, std::string_view overlay) {
         if (frame.width() == pixelsWide_ && frame.height() == pixelsHigh_) {
             SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * 4);
         }
+        int outputWide = 0, outputHigh = 0;
+        SDL_GetRendererOutputSize(renderer_, &outputWide, &outputHigh);
+        const engine::Rect shown =
+            letterbox({static_cast<float>(outputWide), static_cast<float>(outputHigh)}, pixels());
+        const SDL_Rect picture{static_cast<int>(std::lround(shown.origin.x)),
+                               static_cast<int>(std::lround(shown.origin.y)),
+                               static_cast<int>(std::lround(shown.size.width)),
+                               static_cast<int>(std::lround(shown.size.height))};
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
+        if (!overlay.empty()) drawOverlay(overlay, picture);
         SDL_RenderPresent(renderer_);
     }
 
-    // Window coordinates (y down) to view points of the 320 x 480 window.
-    engine::Point toView(float x, float y) const {
-        return {x * kWindowPointsWide / static_cast<float>(windowWide_),
-                y * kWindowPointsHigh / static_cast<float>(windowHigh_)};
+    // Window coordinates (y down) to view points of the 320 x 480 picture; none in a bar.
+    std::optional<engine::Point> toView(float x, float y) const {
+        return pictureAt(windowSize(), kPoints, {x, y});
+    }
+    // The same, a position in a bar taken to the picture's edge.
+    engine::Point toViewClamped(float x, float y) const {
+        return pictureAtClamped(windowSize(), kPoints, {x, y});
+    }
+    engine::Size windowSize() const {
+        int wide = 0, high = 0;
+        SDL_GetWindowSize(window_, &wide, &high);
+        return {static_cast<float>(wide), static_cast<float>(high)};
     }
 
     SDL_Window* window() const { return window_; }
-    float contentScale() const { return static_cast<float>(pixelsWide_) / kWindowPointsWide; }
+    float contentScale() const { return static_cast<float>(pixelsWide_) / kPoints.width; }
     engine::Size pixels() const {
         return {static_cast<float>(pixelsWide_), static_cast<float>(pixelsHigh_)};
     }
 
 private:
+    static constexpr int kDisplay = 0;             // where SDL_WINDOWPOS_CENTERED opens a window
+    static constexpr int kOverlayCellsHigh = 240;  // the picture's height in overlay cells
+
     static bool fail(const char* what) {
         std::fprintf(stderr, "zuvinoparlet: %s: %s\n", what, SDL_GetError());
         return false;
+    }
+    static int sideFor(float points, float scale) {
+        return std::max(1, static_cast<int>(points * scale));
+    }
+    engine::Size usableSize() const {
+        return {static_cast<float>(usable_.w), static_cast<float>(usable_.h)};
+    }
+
+    // Centred in the usable area with its frame; never with the title bar above the top.
+    void place(const WindowBorders& borders) {
+        int wide = 0, high = 0;
+        SDL_GetWindowSize(window_, &wide, &high);
+        const int outerWide = wide + borders.left + borders.right;
+        const int outerHigh = high + borders.top + borders.bottom;
+        const int x = usable_.x + (usable_.w - outerWide) / 2 + borders.left;
+        const int y = usable_.y + std::max(0, (usable_.h - outerHigh) / 2) + borders.top;
+        SDL_SetWindowPosition(window_, x, y);
+    }
+
+    void drawOverlay(std::string_view text, const SDL_Rect& picture) {
+        const int cell = std::max(1, picture.h / kOverlayCellsHigh);
+        const SDL_Rect backing{picture.x + cell, picture.y + cell,
+                               overlayTextWidth(text, cell) + 2 * cell,
+                               (kOverlayGlyphHigh + 2) * cell};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
+        SDL_RenderFillRect(renderer_, &backing);
+        std::vector<SDL_Rect> cells;
+        for (const engine::PixelRect& lit :
+             overlayGlyphRects(text, backing.x + cell, backing.y + cell, cell)) {
+            cells.push_back({lit.x0, lit.y0, lit.x1 - lit.x0, lit.y1 - lit.y0});
+        }
+        SDL_SetRenderDrawColor(renderer_, 255, 230, 0, 255);
+        SDL_RenderFillRects(renderer_, cells.data(), static_cast<int>(cells.size()));
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     }
 
     bool videoStarted_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    int pixelsWide_ = 0, pixelsHigh_ = 0, windowWide_ = 1, windowHigh_ = 1;
+    SDL_Rect usable_{};
+    int pixelsWide_ = 0, pixelsHigh_ = 0;
 };
 
 bool hasDisplay() {
@@ -131,23 +220,28 @@ private:
         switch (event.type) {
             case SDL_QUIT:
                 return false;
+            // A press in a letterbox bar presses nothing; a touch that began on the picture
+            // is followed into the bars, so it still moves and ends.
             case SDL_MOUSEBUTTONDOWN:
+                if (!isLeftMouse(event.button) || mouseDown_) break;
+                if (const auto at = window_.toView(static_cast<float>(event.button.x),
+                                                   static_cast<float>(event.button.y))) {
+                    mouseDown_ = true;
+                    director.queueTouch(engine::TouchPhase::Began, kMouseTouchId, *at);
+                }
+                break;
             case SDL_MOUSEBUTTONUP:
-                if (event.button.which == SDL_TOUCH_MOUSEID ||
-                    event.button.button != SDL_BUTTON_LEFT)
-                    break;
-                mouseDown_ = event.type == SDL_MOUSEBUTTONDOWN;
-                director.queueTouch(
-                    mouseDown_ ? engine::TouchPhase::Began : engine::TouchPhase::Ended,
-                    kMouseTouchId,
-                    window_.toView(static_cast<float>(event.button.x),
-                                   static_cast<float>(event.button.y)));
+                if (!isLeftMouse(event.button) || !mouseDown_) break;
+                mouseDown_ = false;
+                director.queueTouch(engine::TouchPhase::Ended, kMouseTouchId,
+                                    window_.toViewClamped(static_cast<float>(event.button.x),
+                                                          static_cast<float>(event.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
                 director.queueTouch(engine::TouchPhase::Moved, kMouseTouchId,
-                                    window_.toView(static_cast<float>(event.motion.x),
-                                                   static_cast<float>(event.motion.y)));
+                                    window_.toViewClamped(static_cast<float>(event.motion.x),
+                                                          static_cast<float>(event.motion.y)));
                 break;
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
@@ -169,18 +263,27 @@ private:
         return true;
     }
 
-    // Finger coordinates are fractions of the window.
+    static bool isLeftMouse(const SDL_MouseButtonEvent& button) {
+        return button.which != SDL_TOUCH_MOUSEID && button.button == SDL_BUTTON_LEFT;
+    }
+
+    // Finger coordinates are fractions of the window; bars as for the mouse.
     void finger(const SDL_TouchFingerEvent& finger, uint32_t type) {
+        const engine::Size window = window_.windowSize();
+        const float x = finger.x * window.width;
+        const float y = finger.y * window.height;
         auto found = fingers_.find(finger.fingerId);
         if (type == SDL_FINGERDOWN && found == fingers_.end()) {
+            const auto at = window_.toView(x, y);
+            if (!at) return;
             found = fingers_.emplace(finger.fingerId, nextFingerId_++).first;
+            engine::Director::instance().queueTouch(engine::TouchPhase::Began, found->second, *at);
+            return;
         }
         if (found == fingers_.end()) return;
-        const engine::Point at{finger.x * kWindowPointsWide, finger.y * kWindowPointsHigh};
-        const auto phase = type == SDL_FINGERDOWN ? engine::TouchPhase::Began
-                           : type == SDL_FINGERUP ? engine::TouchPhase::Ended
-                                                  : engine::TouchPhase::Moved;
-        engine::Director::instance().queueTouch(phase, found->second, at);
+        const auto phase =
+            type == SDL_FINGERUP ? engine::TouchPhase::Ended : engine::TouchPhase::Moved;
+        engine::Director::instance().queueTouch(phase, found->second, window_.toViewClamped(x, y));
         if (type == SDL_FINGERUP) fingers_.erase(found);
     }
 
@@ -213,19 +316,23 @@ private:
 // picture on screen, then a wait for the next frame's turn.
 class FrameLoop {
 public:
-    FrameLoop(SdlWindow& window, engine::Renderer& renderer)
-        : window_(window), renderer_(renderer), input_(window), last_(Clock::now()) {}
+    FrameLoop(SdlWindow& window, engine::Renderer& renderer, bool showFps)
+        : window_(window),
+          renderer_(renderer),
+          input_(window),
+          showFps_(showFps),
+          last_(Clock::now()) {}
 
     bool frame() {
         if (!input_.pump()) return false;
         const auto now = Clock::now();
-        const double dt =
-            std::min(std::chrono::duration<double>(now - last_).count(), kLongestFrame);
+        const double interval = std::chrono::duration<double>(now - last_).count();
         last_ = now;
         auto& director = engine::Director::instance();
-        director.step(dt);
+        director.step(std::min(interval, kLongestFrame));
         if (director.hasEnded()) return false;
-        window_.present(renderer_.screen());
+        window_.present(renderer_.screen(), showFps_ ? meter_.text() : std::string_view());
+        meter_.addFrame(std::chrono::duration<double>(Clock::now() - now).count(), interval);
         const auto next = now + std::chrono::duration_cast<Clock::duration>(
                                     std::chrono::duration<double>(kFrameSeconds));
         std::this_thread::sleep_until(next);
@@ -237,6 +344,8 @@ private:
     SdlWindow& window_;
     engine::Renderer& renderer_;
     InputPump input_;
+    bool showFps_;
+    FrameRateMeter meter_;
     Clock::time_point last_;
 };
 
@@ -256,7 +365,7 @@ int runWindow(const RunOptions& options, const ApplicationFactory& factory) {
     if (!trace.open(options.tracePath, /*standardOutputWhenEmpty=*/false))
         return kRunFailedExitCode;
     SdlWindow window;
-    if (!window.open(options.scale.value_or(kWindowContentScale))) return kRunFailedExitCode;
+    if (!window.open(options.scale)) return kRunFailedExitCode;
 
     engine::Renderer renderer;
     auto& director = engine::Director::instance();
@@ -274,14 +383,17 @@ int runWindow(const RunOptions& options, const ApplicationFactory& factory) {
     int exitCode = 0;
     {
         const EngineServices services(options, /*headless=*/false);
-        if (!engine::AudioEngine::instance().useSdlOutput()) {
-            engine::log("RUNNER: no sound device; playing silently");
-        }
+        // Why the device did not open stays in the trace; the terminal gets one line.
+        silenceAudioBackEndMessages();
+        engine::setLogToStderr(false);
+        const bool sounds = engine::AudioEngine::instance().useSdlOutput();
+        engine::setLogToStderr(true);
+        if (!sounds) engine::log("RUNNER: no sound device; playing silently");
         if (!application || !application->applicationDidFinishLaunching()) {
             engine::log("RUNNER: the application did not launch");
             exitCode = kRunFailedExitCode;
         } else {
-            FrameLoop loop(window, renderer);
+            FrameLoop loop(window, renderer, options.showFps);
             HeadlessHooks hooks = headlessHooks();
             // Every window frame is drawn: the screen already holds the current one.
             hooks.snapshot = [&renderer](const std::string& path) {

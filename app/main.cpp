@@ -6,10 +6,14 @@
 #include "FrontEnd.h"
 #include "HeadlessHooks.h"
 #include "bridge/GoogleAnalytics.h"
+#include "engine/base/Log.h"
 
 int main(int argc, char** argv) {
     HeadlessHooks& hooks = headlessHooks();
     hooks.beforeLaunch = [](const RunOptions& options) {
+        // The window plays through the sound device in real time: there is no mix to record.
+        if (!options.headless && !options.audioOutPath.empty())
+            engine::log("RUNNER: --audio-out records headless runs only; ignoring it");
         GoogleAnalytics::configure(
             {options.analyticsEndpoint, options.analyticsAppName, options.analyticsPropertyId});
     };

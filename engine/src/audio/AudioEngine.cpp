@@ -57,9 +57,14 @@ void AudioEngine::advanceSilentOutput(double seconds) {
     while (frames > 0) {
         const std::size_t block = std::min(frames, kSilentBlockFrames);
         mixer_.render(silentBlock_.data(), block);
+        if (silentSink_) silentSink_(silentBlock_.data(), block);
         frames -= block;
     }
     pump();
+}
+
+void AudioEngine::recordSilentOutput(MixedBlockSink sink) {
+    silentSink_ = std::move(sink);
 }
 
 float AudioEngine::outputPeak() const {
@@ -75,6 +80,7 @@ void AudioEngine::shutdown() {
     retired_.clear();
     cache_.clear();
     silentFramesOwed_ = 0;
+    silentSink_ = nullptr;  // its owner may not outlive the run that set it
     musicVolume_ = effectsVolume_ = 1.0f;
     mixer_.setVolume(AudioBus::Music, musicVolume_);
     mixer_.setVolume(AudioBus::Effects, effectsVolume_);

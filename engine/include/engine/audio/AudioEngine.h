@@ -8,11 +8,14 @@
 // stopped. Volumes are 0 to 1 and apply at once to what is playing, loops included.
 //
 // Output is the SDL audio device in the window front end, or a silent output that plays
-// nothing but moves every voice on with the virtual clock (headless runs and tests).
+// nothing but moves every voice on with the virtual clock (headless runs and tests). The
+// silent output really mixes, so what it mixes can be recorded: a sink given to
+// recordSilentOutput receives every block, in order, sample for sample.
 // Engine thread only; the engine never waits for the audio device.
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,6 +32,9 @@ class AudioEngine {
 public:
     static constexpr std::size_t kMaxEffectVoices = Mixer::kMaxVoices - 1;  // one is music's
 
+    // Receives frames stereo frames (2 * frames floats, -1 to 1) just mixed; engine thread.
+    using MixedBlockSink = std::function<void(const float* samples, std::size_t frames)>;
+
     static AudioEngine& instance();
     AudioEngine(const AudioEngine&) = delete;
     AudioEngine& operator=(const AudioEngine&) = delete;
@@ -37,9 +43,10 @@ public:
     void useSilentOutput();             // headless: nothing plays (the default)
     [[nodiscard]] bool useSdlOutput();  // the SDL audio device; false: stays silent
     bool isUsingSdlOutput() const { return sdl_ != nullptr; }
-    void advanceSilentOutput(double seconds);  // silent output: play on by this much time
-    float outputPeak() const;                  // loudest sample of the last mixed block
-    void shutdown();                           // stop output, free everything; reusable
+    void advanceSilentOutput(double seconds);      // silent output: play on by this much time
+    void recordSilentOutput(MixedBlockSink sink);  // silent blocks also go to sink; empty: stop
+    float outputPeak() const;                      // loudest sample of the last mixed block
+    void shutdown();                               // stop output, recording; free all; reusable
 
     // Background music.
     void preloadMusic(std::string_view file);                  // decode ahead of use
@@ -111,6 +118,7 @@ private:
     std::unique_ptr<SdlAudioOutput> sdl_;
     std::vector<float> silentBlock_;
     double silentFramesOwed_ = 0;
+    MixedBlockSink silentSink_;
 
     std::vector<EffectVoice> effects_;  // oldest first
     MusicTrack music_;
