@@ -4,6 +4,7 @@
 
 #include "CommandLine.h"
 #include "EngineServices.h"
+#include "GeneratedPack.h"
 #include "HeadlessHooks.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
@@ -30,6 +31,7 @@ void configureEngine(const RunOptions& options) {
     director.setFrameSize({kWindowPoints.width * scale, kWindowPoints.height * scale});
     engine::Random::instance().seed(options.seed);
     engine::Assets::instance().setUserDirectory(options.assetsDirectory);
+    engine::Assets::instance().setGeneratedDirectory(kGeneratedPackDirectory);
     engine::installStandInArt();
 }
 

@@ -16,6 +16,7 @@
 
 #include "CommandLine.h"
 #include "EngineServices.h"
+#include "GeneratedPack.h"
 #include "FrameTimeOverlay.h"
 #include "HeadlessHooks.h"
 #include "QuietAudioBackEnd.h"
@@ -375,6 +376,7 @@ int runWindow(const RunOptions& options, const ApplicationFactory& factory) {
     director.setRenderer(&renderer);
     engine::Random::instance().seed(options.seed);
     engine::Assets::instance().setUserDirectory(options.assetsDirectory);
+    engine::Assets::instance().setGeneratedDirectory(kGeneratedPackDirectory);
     engine::installStandInArt();
     engine::MessageBox::setPresenter(engine::MessageBox::sdlPresenter(window.window()));
 

@@ -11,6 +11,7 @@ packages=(
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     libcurl4-openssl-dev openjdk-17-jdk-headless
     fonts-dejavu-core fonts-droid-fallback xvfb xauth
+    librsvg2-dev espeak-ng
 )
 
 missing=()

@@ -5,6 +5,9 @@
 #ifndef ZUV_DEFAULT_PACK_DIR
 #define ZUV_DEFAULT_PACK_DIR "assets"
 #endif
+#ifndef ZUV_DEFAULT_GENERATED_DIR
+#define ZUV_DEFAULT_GENERATED_DIR ""
+#endif
 
 namespace engine {
 
@@ -13,10 +16,14 @@ Assets& Assets::instance() {
     return assets;
 }
 
-Assets::Assets() : pack_(ZUV_DEFAULT_PACK_DIR) {}
+Assets::Assets() : generated_(ZUV_DEFAULT_GENERATED_DIR), pack_(ZUV_DEFAULT_PACK_DIR) {}
 
 void Assets::setUserDirectory(std::filesystem::path directory) {
     user_ = std::move(directory);
+}
+
+void Assets::setGeneratedDirectory(std::filesystem::path directory) {
+    generated_ = std::move(directory);
 }
 
 void Assets::setPackDirectory(std::filesystem::path directory) {
@@ -35,7 +42,7 @@ bool Assets::isSafeName(std::string_view name) {
 
 std::optional<std::filesystem::path> Assets::find(std::string_view name) const {
     if (!isSafeName(name)) return std::nullopt;
-    for (const auto* directory : {&user_, &pack_}) {
+    for (const auto* directory : {&user_, &generated_, &pack_}) {
         if (directory->empty()) continue;
         std::filesystem::path candidate = *directory / std::string(name);
         std::error_code error;
