@@ -27,7 +27,8 @@ void appendLittleEndian(std::vector<unsigned char>& out, uint32_t value, int byt
 }
 
 void appendTag(std::vector<unsigned char>& out, const char (&tag)[5]) {
-    out.insert(out.end(), tag, tag + 4);
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<unsigned char>(tag[i]));
 }
 
 std::vector<unsigned char> header(uint32_t dataBytes) {
@@ -35,6 +36,7 @@ std::vector<unsigned char> header(uint32_t dataBytes) {
     constexpr uint32_t kRate = engine::kMixSampleRate;
     constexpr uint32_t kBlockAlign = kChannels * kBitsPerSample / 8;
     std::vector<unsigned char> out;
+    out.reserve(kHeaderBytes);
     appendTag(out, "RIFF");
     appendLittleEndian(out, static_cast<uint32_t>(kHeaderBytes - 8 + dataBytes), 4);
     appendTag(out, "WAVE");

@@ -15,13 +15,31 @@ namespace {
 constexpr int kMaxDrawnPixels = 64 * 64;
 constexpr int kMaxDrawnPictures = 4;
 
+// A drawing stays inside the art folder and its values cannot carry markup.
+bool drawingObeysTheRules(const engine::ManifestDrawing& drawing) {
+    if (drawing.empty()) return drawing.values.empty();
+    const std::string_view file = drawing.file;
+    if (file.front() == '/' || file.starts_with("../") || file.find("/../") != file.npos) {
+        return false;
+    }
+    if (!file.ends_with(".svg")) return false;
+    for (const auto& [key, value] : drawing.values) {
+        if (key.empty()) return false;
+        for (char c : value) {
+            if (c == '<' || c == '>' || c == '"' || c == '\'' || c == '&' || c < 0x20) return false;
+        }
+    }
+    return true;
+}
+
 bool obeysTheRules(const engine::ManifestEntry& entry) {
     using engine::AssetManifest;
     if (entry.name.empty() || entry.label.size() > AssetManifest::kMaxLabelLength) return false;
     for (char c : entry.label) {
         if (c < 0x20 || c > 0x7E) return false;
     }
-    if (!entry.isPicture()) return entry.width == 0 && entry.height == 0;
+    if (!drawingObeysTheRules(entry.drawing)) return false;
+    if (!entry.isPicture()) return entry.width == 0 && entry.height == 0 && entry.drawing.empty();
     return entry.width >= 1 && entry.width <= AssetManifest::kMaxSide && entry.height >= 1 &&
            entry.height <= AssetManifest::kMaxSide;
 }

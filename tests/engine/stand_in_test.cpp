@@ -100,6 +100,25 @@ TEST_F(StandInTest, ReadsEveryColumnAndSkipsCommentsAndBlankLines) {
     EXPECT_EQ(manifest.find("glass.png")->colour, (Color4B{0xB3, 0xE5, 0xFC, 0x30}));
     EXPECT_EQ(manifest.find("Cut_Nail_1.png")->label, "");
     EXPECT_EQ(manifest.find("X-Ray With Shadow.png"), nullptr);  // names are exact
+    EXPECT_TRUE(xray->drawing.empty());
+}
+
+TEST_F(StandInTest, ReadsTheDrawingWithItsValuesAfterAnEmptyOrGivenLabel) {
+    const AssetManifest manifest = AssetManifest::parse(
+        "lid.png\t96\t76\tellipse\t#F2C9A0\t\tsvg:kids/eyelid.svg?skin=#F2C9A0&closed=0.5\n"
+        "face.png\t260\t280\tellipse\t#F2C9A0\tFACE\tsvg:face.svg\r\n"
+        "plain.png\t10\t10\trect\t#FF0000\tP\t\n");
+
+    EXPECT_TRUE(logLines().empty());
+    ASSERT_EQ(manifest.size(), 3u);
+    const ManifestEntry* lid = manifest.find("lid.png");
+    EXPECT_EQ(lid->label, "");
+    EXPECT_EQ(lid->drawing,
+              (ManifestDrawing{"kids/eyelid.svg", {{"skin", "#F2C9A0"}, {"closed", "0.5"}}}));
+    const ManifestEntry* face = manifest.find("face.png");
+    EXPECT_EQ(face->label, "FACE");
+    EXPECT_EQ(face->drawing, (ManifestDrawing{"face.svg", {}}));
+    EXPECT_TRUE(manifest.find("plain.png")->drawing.empty());  // an empty field is no drawing
 }
 
 struct BadLine {
@@ -128,10 +147,28 @@ TEST_P(MalformedLineTest, IsLoggedWithItsNumberAndSkipped) {
 INSTANTIATE_TEST_SUITE_P(
     Table, MalformedLineTest,
     ::testing::Values(
-        BadLine{"a.png\t10\t10\trect", "expected 5 or 6 tab-separated columns, found 4"},
-        BadLine{"a.png 10 10 rect #FF0000", "expected 5 or 6 tab-separated columns, found 1"},
-        BadLine{"a.png\t10\t10\trect\t#FF0000\tlabel\textra",
-                "expected 5 or 6 tab-separated columns, found 7"},
+        BadLine{"a.png\t10\t10\trect", "expected 5 to 7 tab-separated columns, found 4"},
+        BadLine{"a.png 10 10 rect #FF0000", "expected 5 to 7 tab-separated columns, found 1"},
+        BadLine{"a.png\t10\t10\trect\t#FF0000\tlabel\tsvg:a.svg\textra",
+                "expected 5 to 7 tab-separated columns, found 8"},
+        BadLine{"a.png\t10\t10\trect\t#FF0000\t\tpng:a.svg",
+                "drawing \"png:a.svg\" is not svg:FILE or svg:FILE?key=value&..."},
+        BadLine{"a.png\t10\t10\trect\t#FF0000\t\tsvg:a.png",
+                "drawing file \"a.png\" is not a relative path to an .svg inside the art"},
+        BadLine{"a.png\t10\t10\trect\t#FF0000\t\tsvg:../secret.svg",
+                "drawing file \"../secret.svg\" is not a relative path to an .svg inside the art"},
+        BadLine{"a.png\t10\t10\trect\t#FF0000\t\tsvg:/etc/a.svg",
+                "drawing file \"/etc/a.svg\" is not a relative path to an .svg inside the art"},
+        BadLine{"a.png\t10\t10\trect\t#FF0000\t\tsvg:kids/./a.svg",
+                "drawing file \"kids/./a.svg\" is not a relative path to an .svg inside the art"},
+        BadLine{"a.png\t10\t10\trect\t#FF0000\t\tsvg:a.svg?skin", "parameter \"skin\" has no '='"},
+        BadLine{"a.png\t10\t10\trect\t#FF0000\t\tsvg:a.svg?sk-in=1",
+                "parameter name \"sk-in\" is not letters, digits and _"},
+        BadLine{"a.png\t10\t10\trect\t#FF0000\t\tsvg:a.svg?skin=\"/><script>",
+                "parameter value \"\"/><script>\" is not letters, digits and # . , _ -"},
+        BadLine{"a.png\t10\t10\trect\t#FF0000\t\tsvg:a.svg?a=1&a=2",
+                "parameter \"a\" is given twice"},
+        BadLine{"a.m4a\t0\t0\tsound\t-\t\tsvg:a.svg", "a non-picture takes no drawing"},
         BadLine{"\t10\t10\trect\t#FF0000", "the name is empty"},
         BadLine{"a\x01.png\t10\t10\trect\t#FF0000", "the name has a control character"},
         BadLine{"a.png\t12x\t10\trect\t#FF0000",

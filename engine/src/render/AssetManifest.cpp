@@ -1,5 +1,6 @@
 #include "engine/render/AssetManifest.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -20,6 +21,9 @@ constexpr char kComment = '#';
 constexpr char kSeparator = '\t';
 constexpr std::size_t kColumnsWithoutLabel = 5;
 constexpr std::size_t kColumnsWithLabel = 6;
+constexpr std::size_t kColumnsWithDrawing = 7;
+constexpr std::string_view kSvgPrefix = "svg:";
+constexpr std::string_view kSvgSuffix = ".svg";
 constexpr std::string_view kNoColour = "-";
 constexpr std::size_t kMaxQuotedLength = 32;  // of a bad field echoed in a log line
 constexpr std::size_t kMaxSizeDigits = 5;     // enough for kMaxSide, short of overflow
@@ -145,6 +149,84 @@ std::string checkLabel(std::string_view label) {
     return {};
 }
 
+bool isWordCharacter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The file must stay inside assets/art/: relative, no "..", a plain set of characters.
+bool isSafeDrawingFile(std::string_view file) {
+    if (!file.ends_with(kSvgSuffix) || file.size() == kSvgSuffix.size()) return false;
+    if (file.front() == '/' || file.back() == '/') return false;
+    for (char c : file) {
+        if (!isWordCharacter(c) && c != '-' && c != '.' && c != '/') return false;
+    }
+    std::size_t start = 0;
+    while (start <= file.size()) {
+        const std::size_t slash = std::min(file.find('/', start), file.size());
+        const std::string_view part = file.substr(start, slash - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = slash + 1;
+    }
+    return true;
+}
+
+// Values are pasted into SVG text, so they may not carry markup or quotes.
+bool isSafeValue(std::string_view value) {
+    for (char c : value) {
+        if (!isWordCharacter(c) && c != '#' && c != '.' && c != ',' && c != '-') return false;
+    }
+    return true;
+}
+
+std::string readValues(ManifestDrawing& drawing, std::string_view query) {
+    while (true) {
+        const std::size_t amp = query.find('&');
+        const std::string_view pair = query.substr(0, amp);
+        const std::size_t equals = pair.find('=');
+        if (equals == std::string_view::npos) return "parameter " + echoed(pair) + " has no '='";
+        const std::string_view key = pair.substr(0, equals);
+        const std::string_view value = pair.substr(equals + 1);
+        if (key.empty() || !std::all_of(key.begin(), key.end(), isWordCharacter)) {
+            return "parameter name " + echoed(key) + " is not letters, digits and _";
+        }
+        if (!isSafeValue(value)) {
+            return "parameter value " + echoed(value) + " is not letters, digits and # . , _ -";
+        }
+        for (const auto& [known, unused] : drawing.values) {
+            if (known == key) return "parameter " + echoed(key) + " is given twice";
+        }
+        drawing.values.emplace_back(key, value);
+        if (amp == std::string_view::npos) return {};
+        query.remove_prefix(amp + 1);
+    }
+}
+
+std::string readDrawing(ManifestEntry& entry, std::string_view text) {
+    if (!entry.isPicture()) return "a non-picture takes no drawing";
+    if (text.size() > AssetManifest::kMaxDrawingLength) {
+        return "the drawing is longer than " + std::to_string(AssetManifest::kMaxDrawingLength) +
+               " characters";
+    }
+    if (!text.starts_with(kSvgPrefix)) {
+        return "drawing " + echoed(text) + " is not svg:FILE or svg:FILE?key=value&...";
+    }
+    text.remove_prefix(kSvgPrefix.size());
+    const std::size_t question = text.find('?');
+    const std::string_view file = text.substr(0, question);
+    if (!isSafeDrawingFile(file)) {
+        return "drawing file " + echoed(file) + " is not a relative path to an .svg inside the art";
+    }
+    ManifestDrawing drawing;
+    drawing.file = std::string(file);
+    if (question != std::string_view::npos) {
+        if (std::string why = readValues(drawing, text.substr(question + 1)); !why.empty()) {
+            return why;
+        }
+    }
+    entry.drawing = std::move(drawing);
+    return {};
+}
+
 // Sizes and colour, whose rules depend on whether the entry is a picture.
 std::string readLook(ManifestEntry& entry, std::string_view width, std::string_view height,
                      std::string_view colour) {
@@ -175,8 +257,8 @@ std::string readLook(ManifestEntry& entry, std::string_view width, std::string_v
 
 LineReading readLine(std::string_view line, int number) {
     const std::vector<std::string_view> columns = splitColumns(line);
-    if (columns.size() != kColumnsWithoutLabel && columns.size() != kColumnsWithLabel) {
-        return refuse("expected 5 or 6 tab-separated columns, found " +
+    if (columns.size() < kColumnsWithoutLabel || columns.size() > kColumnsWithDrawing) {
+        return refuse("expected 5 to 7 tab-separated columns, found " +
                       std::to_string(columns.size()));
     }
     ManifestEntry entry;
@@ -189,9 +271,12 @@ LineReading readLine(std::string_view line, int number) {
     if (std::string why = readLook(entry, columns[1], columns[2], columns[4]); !why.empty()) {
         return refuse(why);
     }
-    if (columns.size() == kColumnsWithLabel) {
+    if (columns.size() >= kColumnsWithLabel) {
         if (std::string why = checkLabel(columns[5]); !why.empty()) return refuse(why);
         entry.label = std::string(columns[5]);
+    }
+    if (columns.size() == kColumnsWithDrawing && !columns[6].empty()) {
+        if (std::string why = readDrawing(entry, columns[6]); !why.empty()) return refuse(why);
     }
     return {std::move(entry), {}};
 }

@@ -5,10 +5,11 @@
 // every bounding box and touch target. Sounds, particle descriptions and fonts have lines
 // too, so the manifest is the one list of the game's asset names.
 //
-// The file is UTF-8 text, one entry per line, six tab-separated columns (the label may be
-// left off); blank lines and lines starting with '#' are skipped:
+// The file is UTF-8 text, one entry per line, up to seven tab-separated columns (the label
+// and the drawing may be left off; a drawing with no label leaves the label field empty);
+// blank lines and lines starting with '#' are skipped:
 //
-//   name  width  height  shape  colour  label
+//   name  width  height  shape  colour  label  drawing
 //
 //   name    the file name exactly as the game writes it (blanks and odd spellings included)
 //   width   pixels, 1..kMaxSide; 0 for a sound, particle or font
@@ -18,6 +19,12 @@
 //           kind of a non-image asset: sound, particle, font
 //   colour  #RRGGBB or #RRGGBBAA (straight alpha); "-" for a sound, particle or font
 //   label   printable ASCII, at most kMaxLabelLength characters, drawn on the stand-in
+//   drawing svg:FILE or svg:FILE?key=value&key=value: the SVG under assets/art/ the build
+//           renders at width x height into the generated pack, each {{key}} in its text
+//           replaced by the value first, so one drawing serves several names. FILE is a
+//           relative path of letters, digits and _ - . / ending in .svg, never going up
+//           with ".."; keys are letters, digits and _; values are letters, digits and
+//           # . , _ - (so a value cannot add markup to the drawing). Pictures only.
 //
 // A malformed line is logged once ("RENDER: manifest line 12: why") and skipped, the rest
 // still reads; of two lines with the same name the first wins and the second is logged.
@@ -28,6 +35,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Color.h"
 
@@ -49,6 +58,15 @@ enum class StandInShape {
     Font,
 };
 
+// Where a picture's drawn art comes from (see the drawing column above).
+struct ManifestDrawing {
+    std::string file;                                         // relative to assets/art/
+    std::vector<std::pair<std::string, std::string>> values;  // key, value; in written order
+
+    bool empty() const { return file.empty(); }
+    bool operator==(const ManifestDrawing&) const = default;
+};
+
 struct ManifestEntry {
     std::string name;
     int width = 0;
@@ -56,7 +74,8 @@ struct ManifestEntry {
     StandInShape shape = StandInShape::None;
     Color4B colour;  // straight (not premultiplied) alpha
     std::string label;
-    int line = 0;  // where it was read, for messages
+    ManifestDrawing drawing;  // empty when the picture is a stand-in only
+    int line = 0;             // where it was read, for messages
 
     bool isPicture() const { return shape < StandInShape::Sound; }
 };
@@ -65,6 +84,7 @@ class AssetManifest {
 public:
     static constexpr int kMaxSide = 4096;
     static constexpr std::size_t kMaxLabelLength = 64;
+    static constexpr std::size_t kMaxDrawingLength = 512;
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
     static constexpr const char* kFileName = "manifest.tsv";
 

@@ -1,0 +1,20 @@
+#pragma once
+// Loops are rendered a little longer than one period; the extra tail, which is what would
+// follow the end, is crossfaded into the head, so the last sample leads into the first as
+// smoothly as any two neighbours inside.
+
+#include <cstddef>
+
+#include "Synth.h"
+
+namespace sounds {
+
+inline constexpr double kSeamSeconds = 0.006;
+
+// How many samples past the period a loop must be rendered with.
+std::size_t seamSamples();
+
+// `rendered` holds the period plus seamSamples(); the result is exactly the period.
+[[nodiscard]] Samples joinSeamlessly(const Samples& rendered, std::size_t period);
+
+}  // namespace sounds
