@@ -1,7 +1,9 @@
 # Every outside library comes from Debian's packages (scripts/setup.sh installs them).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
+if(ZUV_TESTS)
+    find_package(GTest REQUIRED)
+endif()
 if(ZUV_BENCH)
     find_package(benchmark REQUIRED)
 endif()

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the game (release preset) and starts it; arguments go to the game
-# (for example: scripts/play.sh --headless --script my.script).
+# Installs what playing needs, builds the game alone (play preset: optimised, no tests) and
+# starts it; arguments go to the game (for example: scripts/play.sh --scale 1.5).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
-cmake --preset release >/dev/null
-cmake --build --preset release --target zuvinoparlet -j "$(nproc)"
-exec build/release/app/zuvinoparlet "$@"
+scripts/setup.sh play
+cmake --preset play >/dev/null
+cmake --build --preset play --target zuvinoparlet -j "$(nproc)"
+exec build/play/app/zuvinoparlet "$@"

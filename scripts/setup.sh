@@ -1,18 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when any is missing.
+# Installs the Debian packages the build needs, when any is missing: "play" what building and
+# playing the game needs, "test" (the default) that and what the tests need besides.
 # Runs as root, or through sudo when it is not.
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config git
-    clang libclang-rt-14-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
     libsdl2-dev libpng-dev zlib1g-dev libfreetype-dev libpugixml-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     libcurl4-openssl-dev openjdk-17-jdk-headless
-    fonts-dejavu-core fonts-droid-fallback xvfb xauth
+    fonts-dejavu-core fonts-droid-fallback
     librsvg2-dev espeak-ng
 )
+# The test frameworks, the fuzzers' compiler and the virtual display of the window tests.
+test_packages=(
+    clang libclang-rt-14-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth
+)
+case "${1:-test}" in
+    play) ;;
+    test) packages+=("${test_packages[@]}") ;;
+    *) echo "setup: say play or test, not $1" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do
