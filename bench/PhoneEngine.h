@@ -36,7 +36,8 @@ inline void start() {
 }
 
 inline void step(int frames) {
-    for (int i = 0; i < frames; ++i) engine::Director::instance().step(kFrameSeconds);
+    for (int i = 0; i < frames; ++i)
+        engine::Director::instance().step(kFrameSeconds);
 }
 
 inline void stop() {

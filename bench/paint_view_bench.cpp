@@ -64,7 +64,8 @@ void BM_StrokeSegment(benchmark::State& state) {
     view.multiColor = 0;
     view.strokeSoundOn = true;  // the sound is not what is measured
     // Stamps placed and cleaned away stay in the scene: a stroke must not notice them.
-    for (int i = 0; i < state.range(0); ++i) view.fun_ClipArt1Action(view.clipArt1Buttons[0]);
+    for (int i = 0; i < state.range(0); ++i)
+        view.fun_ClipArt1Action(view.clipArt1Buttons[0]);
     view.fun_btnCleanAction(nullptr);
     engine::RenderTexture* empty = view.canvas;
     engine::RefPtr<engine::RenderTexture> full = engine::RenderTexture::create(768, 1024);
@@ -94,7 +95,11 @@ void BM_StrokeSegment(benchmark::State& state) {
     state.counters["full_ms"] = ms(onFull);
     state.counters["full_over_empty"] = ms(onFull) / ms(onEmpty);
 }
-BENCHMARK(BM_StrokeSegment)->ArgName("stamps_cleaned")->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrokeSegment)
+    ->ArgName("stamps_cleaned")
+    ->Arg(0)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_PaintViewFrame(benchmark::State& state) {
     View session;

@@ -97,8 +97,8 @@ void blinkForever(ORPImage* eyelid, const std::vector<std::string>& frames) {
 
 // A button with one image for both states, uniformly scaled, in a container of its own.
 template <class Handler>
-ORPButton* addButton(PaintView* view, ORPButtonImage*& button, const char* image,
-                     Handler handler, engine::Point where, int z) {
+ORPButton* addButton(PaintView* view, ORPButtonImage*& button, const char* image, Handler handler,
+                     engine::Point where, int z) {
     button = ORPButtonImage::imageAdd(image, image, view, handler);
     button->applyScale(DesignSpace::fitAverage());
     ORPButton* menu = ORPButton::btnAdd(button, view, where.x, where.y);
@@ -159,8 +159,8 @@ bool PaintView::init() {
     canvas->setPosition(kCanvasWidth / 2.0f, kCanvasHeight / 2.0f);
     characterLayer->addChild(canvas, kCanvasZ);
 
-    cutOverlay = ORPImage::imageAdd(
-        engine::formatText("Cut_Bg_Char_%d.png", Character_Selected).c_str());
+    cutOverlay =
+        ORPImage::imageAdd(engine::formatText("Cut_Bg_Char_%d.png", Character_Selected).c_str());
     DesignSpace::applyFit(cutOverlay);
     cutOverlay->applyPosition(winSize.width / 2, winSize.height / 2);
     addChild(cutOverlay, kOverlayZ);
@@ -169,8 +169,8 @@ bool PaintView::init() {
     const engine::Point barAt = at(383, 52);
     panelBar = ORPImage::imageAdd("Horizontal_panel.png");
     panelBarCut = ORPImage::imageAdd("Horizontal_panel_cut.png");
-    for (auto [bar, widen, z] : {std::tuple{panelBar, 1.02f, kPanelBarZ},
-                                 std::tuple{panelBarCut, 1.2f, kPanelBarCutZ}}) {
+    for (auto [bar, widen, z] :
+         {std::tuple{panelBar, 1.02f, kPanelBarZ}, std::tuple{panelBarCut, 1.2f, kPanelBarCutZ}}) {
         bar->applyPosition(barAt.x, barAt.y);
         bar->applyScaleX(DesignSpace::fitX() * widen);
         bar->applyScaleY(DesignSpace::fitY());
@@ -192,7 +192,8 @@ bool PaintView::init() {
     rightPupilHome = eyeball_R->fetchPosition();
     ORPTimer::ORPScheduleOnce(this, &PaintView::fun_LoadSound, 0);
     setTouchEnabled(true);
-    for (ORPScroll* panel : {colorPanel, brushPanel}) showPanel(panel);
+    for (ORPScroll* panel : {colorPanel, brushPanel})
+        showPanel(panel);
     multiColor = 1;
     paintMode = Paint;
 
@@ -252,14 +253,50 @@ struct PartPlaces {
         white_part_R, eyeball_R, hair;
 };
 constexpr std::array<PartPlaces, 4> kPartPlaces = {{
-    {{389, 196}, {399, 371}, {239, 520}, {573, 523}, {316, 542}, {309, 532}, {314, 531},
-     {493, 542}, {496, 534}, {491, 531}, {403, 660}},
-    {{396, 209}, {404, 368}, {220, 542}, {585, 545}, {306, 542}, {299, 532}, {304, 531},
-     {503, 542}, {506, 534}, {501, 531}, {402, 627}},
-    {{397, 212}, {403, 370}, {237, 525}, {567, 531}, {316, 542}, {309, 532}, {314, 531},
-     {493, 542}, {496, 534}, {491, 531}, {393, 738}},
-    {{394, 214}, {405, 372}, {225, 518}, {579, 528}, {316, 542}, {309, 532}, {314, 531},
-     {493, 542}, {496, 534}, {491, 531}, {405, 621}},
+    {{389, 196},
+     {399, 371},
+     {239, 520},
+     {573, 523},
+     {316, 542},
+     {309, 532},
+     {314, 531},
+     {493, 542},
+     {496, 534},
+     {491, 531},
+     {403, 660}},
+    {{396, 209},
+     {404, 368},
+     {220, 542},
+     {585, 545},
+     {306, 542},
+     {299, 532},
+     {304, 531},
+     {503, 542},
+     {506, 534},
+     {501, 531},
+     {402, 627}},
+    {{397, 212},
+     {403, 370},
+     {237, 525},
+     {567, 531},
+     {316, 542},
+     {309, 532},
+     {314, 531},
+     {493, 542},
+     {496, 534},
+     {491, 531},
+     {393, 738}},
+    {{394, 214},
+     {405, 372},
+     {225, 518},
+     {579, 528},
+     {316, 542},
+     {309, 532},
+     {314, 531},
+     {493, 542},
+     {496, 534},
+     {491, 531},
+     {405, 621}},
 }};
 constexpr engine::Point kLipsAt{409, 423}, kNoseAt{407, 463};
 constexpr float kEarWiden = 1.1f;
@@ -312,10 +349,10 @@ void PaintView::fun_setButtons() {
     const Tool tools[] = {
         {paintButton, paintMenu, "Tool_paint.png", &PaintView::fun_btnPaintAction, 725, 0},
         {shapeButton, shapeMenu, "Tool_shape.png", &PaintView::fun_btnShapeAction, 600, 0.2f},
-        {clipArt1Button, clipArt1Menu, "Tool_Clipart1.png", &PaintView::fun_btnClipArt1Action,
-         475, 0.4f},
-        {clipArt2Button, clipArt2Menu, "Tool_Clipart2.png", &PaintView::fun_btnClipArt2Action,
-         350, 0.6f},
+        {clipArt1Button, clipArt1Menu, "Tool_Clipart1.png", &PaintView::fun_btnClipArt1Action, 475,
+         0.4f},
+        {clipArt2Button, clipArt2Menu, "Tool_Clipart2.png", &PaintView::fun_btnClipArt2Action, 350,
+         0.6f},
         {cleanButton, cleanMenu, "Tool_Clean.png", &PaintView::fun_btnCleanAction, 225, 0.8f},
     };
     for (const Tool& tool : tools) {
@@ -393,9 +430,9 @@ void PaintView::fun_CreateScroll() {
     const auto panel = [this, spacing](engine::RefPtr<ORPArray>& icons, auto& buttons, float y,
                                        int z) {
         icons = ORPArray::setObjects(buttons.front());
-        for (std::size_t i = 1; i < buttons.size(); ++i) icons->setObject(buttons[i]);
-        ORPScroll* made =
-            ORPScroll::create(icons.get(), spacing, at(kPanelX, y), SlideHorizontal);
+        for (std::size_t i = 1; i < buttons.size(); ++i)
+            icons->setObject(buttons[i]);
+        ORPScroll* made = ORPScroll::create(icons.get(), spacing, at(kPanelX, y), SlideHorizontal);
         addChild(made, z);
         return made;
     };
@@ -425,10 +462,10 @@ void PaintView::fun_CreateScroll() {
         const auto i = static_cast<std::size_t>(k - 1);
         shapeButtons[i] = item(engine::formatText("paint_shape%d.png", k), kShapeTagBase + k,
                                &PaintView::fun_ShapeAction);
-        clipArt1Buttons[i] = item(engine::formatText("ClipArt1_%d.png", k),
-                                  kClipArt1TagBase + k, &PaintView::fun_ClipArt1Action);
-        clipArt2Buttons[i] = item(engine::formatText("ClipArt2_%d.png", k),
-                                  kClipArt2TagBase + k, &PaintView::fun_ClipArt2Action);
+        clipArt1Buttons[i] = item(engine::formatText("ClipArt1_%d.png", k), kClipArt1TagBase + k,
+                                  &PaintView::fun_ClipArt1Action);
+        clipArt2Buttons[i] = item(engine::formatText("ClipArt2_%d.png", k), kClipArt2TagBase + k,
+                                  &PaintView::fun_ClipArt2Action);
     }
     shapePanel = panel(shapeIcons, shapeButtons, kItemPanelY, kShapePanelZ);
     clipArt1Panel = panel(clipArt1Icons, clipArt1Buttons, kItemPanelY, kClipArt1PanelZ);
@@ -449,12 +486,12 @@ void PaintView::fun_setSettings() {
     const engine::Point gear = at(kSettingsX, kSettingsY);
     settingsMenu = addButton(this, settingsButton, "Menu_Setting.png",
                              &PaintView::fun_SettingAction, gear, kSettingsZ);
-    homeMenu = addButton(this, homeButton, "Menu_Home.png", &PaintView::fun_HomeAction, gear,
-                         kHomeZ);
-    soundMenu = addButton(this, soundButton, "Menu_SoundOn.png", &PaintView::fun_SoundAction,
-                          gear, kSoundZ);
-    levelMenu = addButton(this, levelButton, "Menu_Level.png", &PaintView::fun_MenuAction, gear,
-                          kLevelZ);
+    homeMenu =
+        addButton(this, homeButton, "Menu_Home.png", &PaintView::fun_HomeAction, gear, kHomeZ);
+    soundMenu = addButton(this, soundButton, "Menu_SoundOn.png", &PaintView::fun_SoundAction, gear,
+                          kSoundZ);
+    levelMenu =
+        addButton(this, levelButton, "Menu_Level.png", &PaintView::fun_MenuAction, gear, kLevelZ);
     backMenu = addButton(this, backButton, "Menu_prvs.png", &PaintView::fun_NextAction,
                          at(kBackX, kSettingsY), kBackZ);
     fun_settingTouchOff();
@@ -462,15 +499,15 @@ void PaintView::fun_setSettings() {
 
 void PaintView::fun_SettingAction(engine::Ref*) {
     ORPSound::playEffect(kButtonSound);
-    for (ORPButton* menu : {settingsMenu, homeMenu, soundMenu, levelMenu}) menu->stopAllActions();
+    for (ORPButton* menu : {settingsMenu, homeMenu, soundMenu, levelMenu})
+        menu->stopAllActions();
     if (settingsOpen == 0) {
         settingsOpen = 1;
         homeMenu->applyAction(ORPSequence::applySequence(ORPShow::create(), slideTo(245)));
-        soundMenu->applyAction(ORPSequence::applySequence(slideTo(163), foldPause(),
-                                                          ORPShow::create(), slideTo(360)));
-        levelMenu->applyAction(ORPSequence::applySequence(slideTo(163), foldPause(), slideTo(343),
-                                                          foldPause(), ORPShow::create(),
-                                                          slideTo(470)));
+        soundMenu->applyAction(
+            ORPSequence::applySequence(slideTo(163), foldPause(), ORPShow::create(), slideTo(360)));
+        levelMenu->applyAction(ORPSequence::applySequence(
+            slideTo(163), foldPause(), slideTo(343), foldPause(), ORPShow::create(), slideTo(470)));
         ORPTimer::ORPUnschedule(this, &PaintView::fun_settingTouchOn);
         ORPTimer::ORPScheduleOnce(this, &PaintView::fun_settingTouchOn, kSettingsLockSeconds);
         return;
@@ -478,8 +515,8 @@ void PaintView::fun_SettingAction(engine::Ref*) {
     settingsOpen = 0;
     homeMenu->applyAction(
         ORPSequence::applySequence(foldPause(3), slideTo(263), ORPHide::create()));
-    soundMenu->applyAction(ORPSequence::applySequence(
-        foldPause(2), slideTo(403), ORPHide::create(), foldPause(), slideTo(263)));
+    soundMenu->applyAction(ORPSequence::applySequence(foldPause(2), slideTo(403), ORPHide::create(),
+                                                      foldPause(), slideTo(263)));
     levelMenu->applyAction(ORPSequence::applySequence(foldPause(), slideTo(533), ORPHide::create(),
                                                       foldPause(), slideTo(363), foldPause(),
                                                       slideTo(263)));
@@ -489,11 +526,13 @@ void PaintView::fun_SettingAction(engine::Ref*) {
 }
 
 void PaintView::fun_settingTouchOn(float) {
-    for (ORPButton* menu : {homeMenu, soundMenu, levelMenu}) menu->applyTouchEnabled(true);
+    for (ORPButton* menu : {homeMenu, soundMenu, levelMenu})
+        menu->applyTouchEnabled(true);
 }
 
 void PaintView::fun_settingTouchOff(float) {
-    for (ORPButton* menu : {homeMenu, soundMenu, levelMenu}) menu->applyTouchEnabled(false);
+    for (ORPButton* menu : {homeMenu, soundMenu, levelMenu})
+        menu->applyTouchEnabled(false);
 }
 
 void PaintView::fun_HomeAction(engine::Ref*) {
@@ -551,8 +590,8 @@ void PaintView::fun_eyeRotateStart() {
 }
 
 void PaintView::fun_eyeRotateStop() {
-    for (auto [pupil, home] : {std::pair{eyeball_L, leftPupilHome},
-                               std::pair{eyeball_R, rightPupilHome}}) {
+    for (auto [pupil, home] :
+         {std::pair{eyeball_L, leftPupilHome}, std::pair{eyeball_R, rightPupilHome}}) {
         pupil->stopAllActions();
         pupil->applyAction(ORPMoveTo::applyMove(kPupilHomeSeconds, home.x, home.y));
     }
@@ -561,8 +600,14 @@ void PaintView::fun_eyeRotateStop() {
 // ---- names ----
 
 void PaintView::Name_Nodes() {
-    NAME_MEMBERS(canvas, paintBackground, cutOverlay, characterLayer, body, face, ear_L, ear_R, lips, nose, eye_ani_L, white_part_L, eyeball_L, eye_ani_R, white_part_R, eyeball_R, hair);
-    NAME_MEMBERS(paintButton, paintMenu, shapeButton, shapeMenu, clipArt1Button, clipArt1Menu, clipArt2Button, clipArt2Menu, cleanButton, cleanMenu, panelBar, panelBarCut, brush);
-    NAME_MEMBERS(brushButtons, brushPanel, colorButtons, colorPanel, shapeButtons, shapePanel, clipArt1Buttons, clipArt1Panel, clipArt2Buttons, clipArt2Panel);
-    NAME_MEMBERS(settingsButton, settingsMenu, levelButton, levelMenu, soundButton, soundMenu, backButton, backMenu, homeButton, homeMenu, finishParticle);
+    NAME_MEMBERS(canvas, paintBackground, cutOverlay, characterLayer, body, face, ear_L, ear_R,
+                 lips, nose, eye_ani_L, white_part_L, eyeball_L, eye_ani_R, white_part_R, eyeball_R,
+                 hair);
+    NAME_MEMBERS(paintButton, paintMenu, shapeButton, shapeMenu, clipArt1Button, clipArt1Menu,
+                 clipArt2Button, clipArt2Menu, cleanButton, cleanMenu, panelBar, panelBarCut,
+                 brush);
+    NAME_MEMBERS(brushButtons, brushPanel, colorButtons, colorPanel, shapeButtons, shapePanel,
+                 clipArt1Buttons, clipArt1Panel, clipArt2Buttons, clipArt2Panel);
+    NAME_MEMBERS(settingsButton, settingsMenu, levelButton, levelMenu, soundButton, soundMenu,
+                 backButton, backMenu, homeButton, homeMenu, finishParticle);
 }

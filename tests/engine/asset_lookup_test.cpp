@@ -49,7 +49,8 @@ protected:
 };
 
 TEST_F(AssetLookup, TheUsersArtWinsThenTheGeneratedPackThenTheStandIns) {
-    for (const char* folder : {"user", "generated", "pack"}) put(folder, "all three.png");
+    for (const char* folder : {"user", "generated", "pack"})
+        put(folder, "all three.png");
     put("generated", "made.m4a");
     put("pack", "made.m4a");
     put("pack", "only here.plist");

@@ -170,14 +170,13 @@ TEST_P(PencilPicks, APencilSetsTheBrushColourEraserAndBlending) {
 constexpr Color3B kGreen{120, 236, 50};
 INSTANTIATE_TEST_SUITE_P(
     Table, PencilPicks,
-    ::testing::Values(
-        PencilCase{"Eraser", 1, 0, 1, kGreen, engine::kBlendErase},
-        PencilCase{"MulticolourKeepsTheLastSolidColour", 2, 1, 0, kGreen,
-                   engine::kBlendPremultiplied},
-        PencilCase{"Red", 3, 0, 0, {235, 0, 0}, engine::kBlendPremultiplied},
-        PencilCase{"Black", 11, 0, 0, {0, 0, 0}, engine::kBlendPremultiplied},
-        PencilCase{"Skin", 21, 0, 0, {222, 191, 163}, engine::kBlendPremultiplied},
-        PencilCase{"Last", 24, 0, 0, {38, 43, 26}, engine::kBlendPremultiplied}),
+    ::testing::Values(PencilCase{"Eraser", 1, 0, 1, kGreen, engine::kBlendErase},
+                      PencilCase{"MulticolourKeepsTheLastSolidColour", 2, 1, 0, kGreen,
+                                 engine::kBlendPremultiplied},
+                      PencilCase{"Red", 3, 0, 0, {235, 0, 0}, engine::kBlendPremultiplied},
+                      PencilCase{"Black", 11, 0, 0, {0, 0, 0}, engine::kBlendPremultiplied},
+                      PencilCase{"Skin", 21, 0, 0, {222, 191, 163}, engine::kBlendPremultiplied},
+                      PencilCase{"Last", 24, 0, 0, {38, 43, 26}, engine::kBlendPremultiplied}),
     gametest::CaseName());
 
 TEST_F(PaintingTest, TheEraserTurnsMulticolourOffAndASolidColourRestoresNormalBlending) {
@@ -222,19 +221,19 @@ struct RainbowCase {
 
 TEST_F(PaintingTest, TheMulticolourCycleGoesRoundTheHueCircleIn1530Steps) {
     const RainbowCase cases[] = {
-        {0, {255, 0, 0}, 1},      {1, {255, 0, 1}, 1},      {255, {255, 0, 255}, 2},
-        {256, {254, 0, 255}, 2},  {510, {0, 0, 255}, 3},    {765, {0, 255, 255}, 4},
-        {1020, {0, 255, 0}, 5},   {1275, {255, 255, 0}, 6}, {1529, {255, 1, 0}, 6},
-        {1530, {255, 0, 0}, 1},   {1531, {255, 0, 1}, 1},
+        {0, {255, 0, 0}, 1},     {1, {255, 0, 1}, 1},      {255, {255, 0, 255}, 2},
+        {256, {254, 0, 255}, 2}, {510, {0, 0, 255}, 3},    {765, {0, 255, 255}, 4},
+        {1020, {0, 255, 0}, 5},  {1275, {255, 255, 0}, 6}, {1529, {255, 1, 0}, 6},
+        {1530, {255, 0, 0}, 1},  {1531, {255, 0, 1}, 1},
     };
     int done = 0;
     for (const RainbowCase& c : cases) {
-        for (; done < c.steps; ++done) view->Change_Color_Scheduler();
-            const Color3B rainbow{static_cast<uint8_t>(view->rainbowR),
+        for (; done < c.steps; ++done)
+            view->Change_Color_Scheduler();
+        const Color3B rainbow{static_cast<uint8_t>(view->rainbowR),
                               static_cast<uint8_t>(view->rainbowG),
                               static_cast<uint8_t>(view->rainbowB)};
-        EXPECT_EQ(rainbow, c.color)
-            << "after " << c.steps << " steps";
+        EXPECT_EQ(rainbow, c.color) << "after " << c.steps << " steps";
         EXPECT_EQ(view->rainbowPhase, c.phase) << "after " << c.steps << " steps";
         if (c.steps > 0) {
             EXPECT_EQ(brushColor(), c.color) << "after " << c.steps << " steps";
@@ -283,7 +282,8 @@ TEST_F(StampTest, AStampFliesFromThePanelToThePatientWithAVoice) {
     EXPECT_EQ(stamp->position(), flightEnd());
     EXPECT_EQ(view->stampCount, 1);
     int voices = 0;
-    for (int n = 1; n <= 10; ++n) voices += played("clip " + std::to_string(n) + ".m4a");
+    for (int n = 1; n <= 10; ++n)
+        voices += played("clip " + std::to_string(n) + ".m4a");
     EXPECT_EQ(voices, 1);
 }
 
@@ -397,7 +397,8 @@ TEST_F(StampTest, AStampCleanedInFlightStaysAway) {
 TEST_F(PaintingTest, AStrokeLoopsItsSoundOnceUntilTheFingerLifts) {
     touchAt(TouchPhase::Began, {100, 200});
     EXPECT_EQ(played("brush.m4a"), 0) << "a dot is silent";
-    for (int i = 1; i <= 3; ++i) touchAt(TouchPhase::Moved, {100.0f + 10 * i, 200});
+    for (int i = 1; i <= 3; ++i)
+        touchAt(TouchPhase::Moved, {100.0f + 10 * i, 200});
     EXPECT_EQ(played("brush.m4a"), 1);
     EXPECT_TRUE(view->strokeSoundOn);
     touchAt(TouchPhase::Ended, {130, 200});

@@ -11,11 +11,11 @@
 #include "DesignSpace.h"
 #include "GameState.h"
 #include "engine/render/TextureCache.h"
-#include "kit/ORPParticle.h"
 #include "kit/ORPButton.h"
 #include "kit/ORPButtonImage.h"
 #include "kit/ORPImage.h"
 #include "kit/ORPLayer.h"
+#include "kit/ORPParticle.h"
 #include "kit/ORPScrollview.h"
 #include "kit/PageScrollLayer.h"
 #include "playarea/PlayArea_1.h"
@@ -85,11 +85,10 @@ TEST_F(PaintViewTest, TheCanvasLiesAboveBodyAndFaceAndUnderEverythingElse) {
         return std::find(parts.begin(), parts.end(), node) - parts.begin();
     };
     EXPECT_LT(order(view->face), order(view->canvas)) << "same z: the face is drawn first";
-    for (const engine::Node* over : {static_cast<engine::Node*>(view->lips),
-                                     static_cast<engine::Node*>(view->nose),
-                                     static_cast<engine::Node*>(view->white_part_L),
-                                     static_cast<engine::Node*>(view->eyeball_R),
-                                     static_cast<engine::Node*>(view->eye_ani_L)})
+    for (const engine::Node* over :
+         {static_cast<engine::Node*>(view->lips), static_cast<engine::Node*>(view->nose),
+          static_cast<engine::Node*>(view->white_part_L),
+          static_cast<engine::Node*>(view->eyeball_R), static_cast<engine::Node*>(view->eye_ani_L)})
         EXPECT_GT(over->zOrder(), 2) << over->name();
     EXPECT_EQ(view->hair->parent(), view);
     EXPECT_GT(view->hair->zOrder(), view->characterLayer->zOrder());
@@ -125,16 +124,14 @@ TEST_P(PatientParts, StandAtThePatientsPlacesWhichBecomeTheirHomes) {
     EXPECT_FLOAT_EQ(view->face->scaleY(), DesignSpace::fitY() * c.faceScaleY);
     EXPECT_FLOAT_EQ(view->eyeball_L->scaleX(), DesignSpace::fitAverage() * 0.8f);
     EXPECT_TRUE(shows(view->face, "paint_char" + std::to_string(c.patient) + "_face.png"));
-    EXPECT_TRUE(shows(view->cutOverlay,
-                      "Cut_Bg_Char_" + std::to_string(c.patient) + ".png"));
+    EXPECT_TRUE(shows(view->cutOverlay, "Cut_Bg_Char_" + std::to_string(c.patient) + ".png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachPatient, PatientParts,
-    ::testing::Values(PatientCase{1, {389, 196}, {403, 660}, 1.1f, 1, 1},
-                      PatientCase{2, {396, 209}, {402, 627}, 1.1f, 1, 1},
-                      PatientCase{3, {397, 212}, {393, 738}, 1.1f, 1, 1},
-                      PatientCase{4, {394, 214}, {405, 621}, 1, 1.1f, 1.2f}));
+INSTANTIATE_TEST_SUITE_P(EachPatient, PatientParts,
+                         ::testing::Values(PatientCase{1, {389, 196}, {403, 660}, 1.1f, 1, 1},
+                                           PatientCase{2, {396, 209}, {402, 627}, 1.1f, 1, 1},
+                                           PatientCase{3, {397, 212}, {393, 738}, 1.1f, 1, 1},
+                                           PatientCase{4, {394, 214}, {405, 621}, 1, 1.1f, 1.2f}));
 
 TEST_F(PaintViewTest, EachEyelidBlinksFiveToTenAndBackThenRestsThreeSeconds) {
     Character_Selected = 2;
@@ -200,8 +197,10 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"Shapes", &PaintView::shapeButton, {false, false, true, false, false}, 2},
         ToolCase{"ClipArt1", &PaintView::clipArt1Button, {false, false, false, true, false}, 3},
         ToolCase{"ClipArt2", &PaintView::clipArt2Button, {false, false, false, false, true}, 4},
-        ToolCase{"CleanKeepsPanelAndMode", &PaintView::cleanButton,
-                 {false, false, false, false, true}, 4}),
+        ToolCase{"CleanKeepsPanelAndMode",
+                 &PaintView::cleanButton,
+                 {false, false, false, false, true},
+                 4}),
     gametest::CaseName());
 
 TEST_F(PaintViewTest, PanelsCarryTheirItemsTagsAndImages) {
@@ -229,21 +228,25 @@ TEST_F(PaintViewTest, PanelsCarryTheirItemsTagsAndImages) {
 TEST_F(PaintViewTest, SettingsFoldOutTakingTouchesAfterOneSecondAndFoldBackIn) {
     PaintView* view = runScreen<PaintView>();
     const std::vector<ORPButton*> subMenus = {view->homeMenu, view->soundMenu, view->levelMenu};
-    for (ORPButton* menu : subMenus) EXPECT_FALSE(menu->isTouchEnabled());
+    for (ORPButton* menu : subMenus)
+        EXPECT_FALSE(menu->isTouchEnabled());
     press(view->settingsButton);
     EXPECT_EQ(view->settingsOpen, 1);
     runFor(0.6);
     EXPECT_EQ(view->homeMenu->position(), design(245, 848));
     EXPECT_EQ(view->soundMenu->position(), design(360, 848));
     EXPECT_EQ(view->levelMenu->position(), design(470, 848));
-    for (ORPButton* menu : subMenus) EXPECT_FALSE(menu->isTouchEnabled()) << "locked for 1 s";
+    for (ORPButton* menu : subMenus)
+        EXPECT_FALSE(menu->isTouchEnabled()) << "locked for 1 s";
     runFor(0.45);
-    for (ORPButton* menu : subMenus) EXPECT_TRUE(menu->isTouchEnabled());
+    for (ORPButton* menu : subMenus)
+        EXPECT_TRUE(menu->isTouchEnabled());
 
     press(view->settingsButton);
     EXPECT_EQ(view->settingsOpen, 0);
     frames(2);
-    for (ORPButton* menu : subMenus) EXPECT_FALSE(menu->isTouchEnabled());
+    for (ORPButton* menu : subMenus)
+        EXPECT_FALSE(menu->isTouchEnabled());
     runFor(0.6);
     for (ORPButton* menu : subMenus) {
         EXPECT_EQ(menu->position(), design(263, 848));
@@ -264,7 +267,7 @@ TEST_F(PaintViewTest, FoldingInBeforeTheLockEndsKeepsTheButtonsOff) {
 
 struct NavigationCase {
     const char* name;
-    std::vector<ORPButtonImage* PaintView::*> presses;
+    std::vector<ORPButtonImage * PaintView::*> presses;
     const char* destination;
 };
 
@@ -290,13 +293,14 @@ TEST_P(Navigation, HomeAndLevelLeaveHalfASecondAfterTheLastPress) {
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, Navigation,
-    ::testing::Values(
-        NavigationCase{"Home", {&PaintView::homeButton}, "HelloWorld"},
-        NavigationCase{"Level", {&PaintView::levelButton}, "LevelScreen"},
-        NavigationCase{"HomeThenLevel", {&PaintView::homeButton, &PaintView::levelButton},
-                       "LevelScreen"},
-        NavigationCase{"LevelThenHome", {&PaintView::levelButton, &PaintView::homeButton},
-                       "HelloWorld"}),
+    ::testing::Values(NavigationCase{"Home", {&PaintView::homeButton}, "HelloWorld"},
+                      NavigationCase{"Level", {&PaintView::levelButton}, "LevelScreen"},
+                      NavigationCase{"HomeThenLevel",
+                                     {&PaintView::homeButton, &PaintView::levelButton},
+                                     "LevelScreen"},
+                      NavigationCase{"LevelThenHome",
+                                     {&PaintView::levelButton, &PaintView::homeButton},
+                                     "HelloWorld"}),
     gametest::CaseName());
 
 TEST_F(PaintViewTest, TheSoundButtonShowsTheSoundSwitchAndFlipsIt) {
@@ -336,11 +340,12 @@ class PaintFromRoom : public gametest::PaintTest {
 protected:
     // The room treating, its panel on page 4, and its monitor beeping.
     PlayArea_1* roomOnPage4() {
-        setBackKeyScenes([] { return engine::Scene::create(); }, [] {
-            engine::Scene* level = engine::Scene::create();
-            level->setName("LevelScreen");
-            return level;
-        });
+        setBackKeyScenes([] { return engine::Scene::create(); },
+                         [] {
+                             engine::Scene* level = engine::Scene::create();
+                             level->setName("LevelScreen");
+                             return level;
+                         });
         PlayArea_1* room = runScreen<PlayArea_1>();
         frames(60);
         room->SkipAction();

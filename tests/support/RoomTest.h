@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "GameState.h"
 #include "engine/core/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
-#include "GameState.h"
 #include "kit/PageScrollLayer.h"
 #include "playarea/PlayArea_1.h"
 #include "support/GameTest.h"

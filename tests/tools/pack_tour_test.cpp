@@ -57,11 +57,12 @@ TEST_F(PackTour, EveryScreenFindsItsPicturesAndSoundsAndIsHeard) {
     while (std::getline(lines, line)) {
         EXPECT_EQ(line.find("cannot find"), std::string::npos) << line;
         EXPECT_EQ(line.find("has no line in the manifest"), std::string::npos) << line;
-        if (line.find(" scene ") != std::string::npos) scenes.push_back(line.substr(line.find(" scene ") + 7));
+        if (line.find(" scene ") != std::string::npos)
+            scenes.push_back(line.substr(line.find(" scene ") + 7));
     }
     const std::vector<std::string> expected = {
-        "run SplashActivity",  "replace HelloWorld", "replace LevelScreen", "replace StoryScene",
-        "replace PlayArea_1",  "push PaintView",     "pop PlayArea_1"};
+        "run SplashActivity", "replace HelloWorld", "replace LevelScreen", "replace StoryScene",
+        "replace PlayArea_1", "push PaintView",     "pop PlayArea_1"};
     EXPECT_EQ(scenes, expected) << "the tour went through every screen";
 
     std::ifstream file(audio(), std::ios::binary);
@@ -77,10 +78,11 @@ TEST_F(PackTour, EveryScreenFindsItsPicturesAndSoundsAndIsHeard) {
     const auto first = static_cast<std::size_t>(kPlayTapSeconds * kRate * kChannels);
     for (std::size_t start = first; start + perWindow <= samples; start += perWindow) {
         double sum = 0;
-        for (std::size_t i = start; i < start + perWindow; ++i) sum += sampleAt(i) * sampleAt(i);
+        for (std::size_t i = start; i < start + perWindow; ++i)
+            sum += sampleAt(i) * sampleAt(i);
         const double rms = std::sqrt(sum / static_cast<double>(perWindow));
-        EXPECT_GT(rms, kAudibleRms) << "silent from " << static_cast<double>(start) / (kRate * kChannels)
-                                    << " s";
+        EXPECT_GT(rms, kAudibleRms)
+            << "silent from " << static_cast<double>(start) / (kRate * kChannels) << " s";
     }
 }
 
