@@ -200,6 +200,7 @@ std::string commandLineHelp() {
         "  drag X1 Y1 X2 Y2 S | key back | background | foreground | java NAME [ARG]\n"
         "  snapshot FILE.png | pixel X Y | state | nodes | quit\n"
         "  (X Y may be @NAME or @NAME+DX+DY: a node's centre plus an offset)\n"
+        "  window only, in screen points from the top left: resize W H | click X Y\n"
         "\nExit codes: 0 done, 1 the run failed, 2 a malformed command line or script.\n";
     return text;
 }

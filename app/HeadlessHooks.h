@@ -2,7 +2,7 @@
 // The seams through which the rest of the program plugs into the front ends without them
 // knowing it: main() fills them before runFrontEnd(). Each one may stay empty. The window
 // front end uses beforeLaunch and state too; snapshot and frame it fills itself, and so
-// does the headless runner when they are empty.
+// does the headless runner when they are empty. resize and mouseButton only the window has.
 
 #include <functional>
 #include <string>
@@ -16,6 +16,9 @@ struct HeadlessHooks {
     std::function<std::string()> state;                     // extra "K=V" pairs for a state line
     std::function<void(double dt)> afterFrame;  // after every frame (the silent audio output)
     std::function<void(const RunOptions&)> beforeLaunch;  // options the runner cannot apply
+    std::function<void(int wide, int high)> resize;       // ask for a window of this many points
+    // Queue a left mouse press (or release) at a window position, as the system would.
+    std::function<void(int x, int y, bool pressed)> mouseButton;
 };
 
 HeadlessHooks& headlessHooks();  // the program's one set of hooks

@@ -207,6 +207,32 @@ std::string readJavaName(const std::vector<Argument>& args, ScriptCommand& comma
     return {};
 }
 
+// A whole number of screen points from `least` to kMaxWindowPoints.
+std::string readWindowPoints(std::string_view text, int least, int& out) {
+    const auto value = parseWholeNumber(text);
+    if (!value || *value < least || *value > kMaxWindowPoints) {
+        return quoted(text) + " is not a whole number from " + std::to_string(least) + " to " +
+               std::to_string(kMaxWindowPoints);
+    }
+    out = static_cast<int>(*value);
+    return {};
+}
+
+// A size of no points is no window.
+std::string readWindowSize(const std::vector<Argument>& args, ScriptCommand& command) {
+    if (std::string wrong = readWindowPoints(args[0][0].text, 1, command.windowX); !wrong.empty()) {
+        return wrong;
+    }
+    return readWindowPoints(args[1][0].text, 1, command.windowY);
+}
+
+std::string readWindowPosition(const std::vector<Argument>& args, ScriptCommand& command) {
+    if (std::string wrong = readWindowPoints(args[0][0].text, 0, command.windowX); !wrong.empty()) {
+        return wrong;
+    }
+    return readWindowPoints(args[1][0].text, 0, command.windowY);
+}
+
 std::string readNothing(const std::vector<Argument>&, ScriptCommand&) {
     return {};
 }
@@ -214,6 +240,7 @@ std::string readNothing(const std::vector<Argument>&, ScriptCommand&) {
 constexpr Slot kOneWord[] = {Slot::Word};
 constexpr Slot kTouchSlots[] = {Slot::Word, Slot::Position};
 constexpr Slot kTwoTouchSlots[] = {Slot::Word, Slot::Position, Slot::Word, Slot::Position};
+constexpr Slot kTwoWords[] = {Slot::Word, Slot::Word};
 constexpr Slot kOnePosition[] = {Slot::Position};
 constexpr Slot kDragSlots[] = {Slot::Position, Slot::Position, Slot::Word};
 
@@ -242,6 +269,8 @@ constexpr VerbSpec kVerbs[] = {
     {"pixel", ScriptVerb::Pixel, "X Y", kOnePosition, readOnePosition},
     {"state", ScriptVerb::State, "", {}, readNothing},
     {"nodes", ScriptVerb::Nodes, "", {}, readNothing},
+    {"resize", ScriptVerb::Resize, "W H", kTwoWords, readWindowSize},
+    {"click", ScriptVerb::Click, "X Y", kTwoWords, readWindowPosition},
     {"quit", ScriptVerb::Quit, "", {}, readNothing},
 };
 

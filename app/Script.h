@@ -17,6 +17,9 @@
 //   pixel P                trace the current frame's pixel at P, drawn as for a snapshot
 //   state                  trace the scene stack and the game's state
 //   nodes                  trace "NAME X Y visible=0|1" for every named node, in search order
+//   resize W H             window only: the window becomes W x H screen points, one frame
+//   click X Y              window only: a left mouse press at window position X Y (screen
+//                          points, top-left origin), 2 frames, its release, 1 frame
 //   quit                   stop here
 //
 // A position P is two words "X Y", or one word "@NAME" or "@NAME+DX+DY" (both signs
@@ -33,6 +36,8 @@
 #include "DesignUnits.h"
 
 inline constexpr int kFramesPerSecond = 60;
+// Larger than any screen: a bigger size or position is a typo.
+inline constexpr int kMaxWindowPoints = 16384;
 // A day of frames: longer waits are typos, and bounding them keeps S·60 a safe integer.
 inline constexpr int64_t kMaxScriptFrames = int64_t{24} * 3600 * kFramesPerSecond;
 
@@ -53,6 +58,8 @@ enum class ScriptVerb {
     Pixel,
     State,
     Nodes,
+    Resize,
+    Click,
     Quit,
 };
 
@@ -72,6 +79,8 @@ struct ScriptCommand {
     ScriptPosition to;     // drag's end; moves' second finger
     std::string name;      // java NAME; snapshot FILE
     std::string argument;  // java ARG
+    int windowX = 0;       // resize's width; click's position, screen points from the left
+    int windowY = 0;       // resize's height; click's position, screen points from the top
 };
 
 struct Script {

@@ -177,6 +177,28 @@ void ScriptPlayer::tap(DesignPoint at) {
     runFrames(1);
 }
 
+// Frames as tap's, so a script keeps its timeline in both front ends.
+void ScriptPlayer::click(int x, int y) {
+    if (!hooks_.mouseButton) {
+        engine::log("RUNNER: click needs the window");
+        runFrames(kTapHeldFrames + 1);
+        return;
+    }
+    hooks_.mouseButton(x, y, true);
+    runFrames(kTapHeldFrames);
+    hooks_.mouseButton(x, y, false);
+    runFrames(1);
+}
+
+void ScriptPlayer::resizeWindow(int wide, int high) {
+    if (hooks_.resize) {
+        hooks_.resize(wide, high);
+    } else {
+        engine::log("RUNNER: resize needs the window");
+    }
+    runFrames(1);
+}
+
 bool ScriptPlayer::changeLifecycle(ScriptVerb verb, std::string& error) {
     auto* application = engine::Application::current();
     if (!application) {
@@ -263,6 +285,12 @@ bool ScriptPlayer::run(const ScriptCommand& command, std::string& error) {
             return true;
         case ScriptVerb::Nodes:
             writeNodes();
+            return true;
+        case ScriptVerb::Resize:
+            resizeWindow(command.windowX, command.windowY);
+            return true;
+        case ScriptVerb::Click:
+            click(command.windowX, command.windowY);
             return true;
         case ScriptVerb::Quit:
             return true;

@@ -46,6 +46,9 @@ private:
     void drag(DesignPoint from, DesignPoint to, int64_t frames);
     // Down, move, up, tap and drag; false when a position names no node of the scene.
     bool touchCommand(const ScriptCommand& command, std::string& error);
+    // Window-only lines: through the window's hooks, or a log line; the frames run either way.
+    void resizeWindow(int wide, int high);
+    void click(int x, int y);
     bool changeLifecycle(ScriptVerb verb, std::string& error);
     bool callHost(const ScriptCommand& command, std::string& error);
     void snapshot(const std::string& path);

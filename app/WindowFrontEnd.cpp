@@ -135,6 +135,37 @@ public:
         return {static_cast<float>(wide), static_cast<float>(high)};
     }
 
+    // As if the player dragged the window's edge: the events it causes reach the next pump.
+    // The log line gives the size SDL then reports and where the picture sits in it.
+    void resize(int wide, int high) {
+        SDL_SetWindowSize(window_, wide, high);
+        const engine::Size size = windowSize();
+        const engine::Rect shown = letterbox(size, kPoints);
+        engine::log(
+            "WINDOW: resized to %.0f x %.0f points (%d x %d asked); the picture is "
+            "%.0f x %.0f at %.0f,%.0f",
+            size.width, size.height, wide, high, shown.size.width, shown.size.height,
+            shown.origin.x, shown.origin.y);
+    }
+
+    // A left button press or release at a window position, queued among the system's own
+    // events so it takes the player's path through the letterbox.
+    void pushMouseButton(int x, int y, bool pressed) const {
+        SDL_Event event{};
+        event.type = pressed ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.timestamp = SDL_GetTicks();
+        event.button.windowID = SDL_GetWindowID(window_);
+        event.button.which = 0;  // the mouse, not a touch screen's emulated one
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = pressed ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+        if (SDL_PushEvent(&event) != 1) {
+            engine::log("WINDOW: the click at %d,%d was not queued: %s", x, y, SDL_GetError());
+        }
+    }
+
     SDL_Window* window() const { return window_; }
     float contentScale() const { return static_cast<float>(pixelsWide_) / kPoints.width; }
     engine::Size pixels() const {
@@ -402,6 +433,10 @@ int runWindow(const RunOptions& options, const ApplicationFactory& factory) {
                 return writeSnapshot(renderer.screen(), path);
             };
             hooks.frame = [&renderer]() -> const engine::Image& { return renderer.screen(); };
+            hooks.resize = [&window](int wide, int high) { window.resize(wide, high); };
+            hooks.mouseButton = [&window](int x, int y, bool pressed) {
+                window.pushMouseButton(x, y, pressed);
+            };
             const PlayResult played =
                 ScriptPlayer(hooks, [&loop] { return loop.frame(); }).play(script);
             if (played.end == PlayEnd::Failed) {

@@ -10,7 +10,7 @@ packages=(
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
     libcurl4-openssl-dev openjdk-17-jdk-headless
     fonts-dejavu-core fonts-droid-fallback
-    librsvg2-dev espeak-ng
+    librsvg2-dev espeak-ng libfluidsynth-dev timgm6mb-soundfont
 )
 # The test frameworks, the fuzzers' compiler and the virtual display of the window tests.
 test_packages=(

@@ -36,10 +36,12 @@ TEST(ScriptReader, ReadsEveryCommandWithItsLineNumber) {
         "pixel 12.5 -3\n"
         "state\n"
         "nodes\n"
+        "resize 700 480\n"
+        "click 0 369\n"
         "quit",
         "t.script");
     ASSERT_TRUE(script.ok()) << script.error;
-    ASSERT_EQ(script.commands.size(), 16u);
+    ASSERT_EQ(script.commands.size(), 18u);
     const auto& c = script.commands;
     EXPECT_EQ(c[0].verb, ScriptVerb::Wait);
     EXPECT_EQ(c[0].line, 3);
@@ -72,8 +74,14 @@ TEST(ScriptReader, ReadsEveryCommandWithItsLineNumber) {
     EXPECT_EQ(c[12].from.point.y, -3);
     EXPECT_EQ(c[13].verb, ScriptVerb::State);
     EXPECT_EQ(c[14].verb, ScriptVerb::Nodes);
-    EXPECT_EQ(c[15].verb, ScriptVerb::Quit);
-    EXPECT_EQ(c[15].line, 18);
+    EXPECT_EQ(c[15].verb, ScriptVerb::Resize);
+    EXPECT_EQ(c[15].windowX, 700);
+    EXPECT_EQ(c[15].windowY, 480);
+    EXPECT_EQ(c[16].verb, ScriptVerb::Click);
+    EXPECT_EQ(c[16].windowX, 0);
+    EXPECT_EQ(c[16].windowY, 369);
+    EXPECT_EQ(c[17].verb, ScriptVerb::Quit);
+    EXPECT_EQ(c[17].line, 20);
 }
 
 TEST(ScriptReader, SecondsRoundToTheNearestFrame) {
@@ -230,6 +238,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"drag @A @B", "missing argument: expected \"drag X1 Y1 X2 Y2 S\""},
         BadLine{"drag @A 1 @B 1", "drag: \"@B\" is not a number"},
         BadLine{"drag @A @B+1 1", "drag: \"@B+1\" is not @NAME or @NAME+DX+DY"},
+        BadLine{"resize 700", "missing argument: expected \"resize W H\""},
+        BadLine{"resize 700 480 1", "extra argument: expected \"resize W H\""},
+        BadLine{"resize 0 480", "resize: \"0\" is not a whole number from 1 to 16384"},
+        BadLine{"resize 700 -480", "resize: \"-480\" is not a whole number from 1 to 16384"},
+        BadLine{"resize 700.5 480", "resize: \"700.5\" is not a whole number from 1 to 16384"},
+        BadLine{"resize 16385 480", "resize: \"16385\" is not a whole number from 1 to 16384"},
+        BadLine{"resize @A 480", "resize: \"@A\" is not a whole number from 1 to 16384"},
+        BadLine{"click 95", "missing argument: expected \"click X Y\""},
+        BadLine{"click 95 369 1", "extra argument: expected \"click X Y\""},
+        BadLine{"click @A", "missing argument: expected \"click X Y\""},
+        BadLine{"click -1 369", "click: \"-1\" is not a whole number from 0 to 16384"},
+        BadLine{"click 95 1e3", "click: \"1e3\" is not a whole number from 0 to 16384"},
+        BadLine{"click 95 99999999999",
+                "click: \"99999999999\" is not a whole number from 0 to 16384"},
         BadLine{"quit now", "extra argument: expected \"quit\""}));
 
 TEST(ScriptReader, AFileThatCannotBeReadIsAnError) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -79,6 +80,138 @@ TEST(SeamlessLoopTest, TheTailFoldedIntoTheHeadHidesAnUnevenSeam) {
     EXPECT_LE(std::abs(loop.back() - loop.front()), 1.5f * largestStep(loop));
 }
 
+// What rings past the period must sound over the head, all of it, however long it is.
+TEST(SeamlessLoopTest, FoldingAddsTheTailOntoTheHeadWrappingAsOftenAsItOutlastsThePeriod) {
+    struct Case {
+        std::size_t period;
+        Samples folded;
+    };
+    const Samples rendered = {1, 2, 3, 4, 5, 6, 7};
+    const Case cases[] = {
+        {7, {1, 2, 3, 4, 5, 6, 7}},
+        {5, {1 + 6, 2 + 7, 3, 4, 5}},
+        {3, {1 + 4 + 7, 2 + 5, 3 + 6}},
+    };
+    for (const Case& fold : cases)
+        EXPECT_EQ(foldTail(rendered, fold.period), fold.folded) << fold.period;
+}
+
+double rms(const Samples& samples, std::size_t from, std::size_t to) {
+    double energy = 0;
+    for (std::size_t i = from; i < to; ++i)
+        energy += double(samples[i]) * samples[i];
+    return std::sqrt(energy / static_cast<double>(to - from));
+}
+
+constexpr double kAudible = 0.02;
+constexpr double kSilent = 1e-4;
+
+// The length is the beats at the tempo; only a tune that ends gets room to ring out.
+TEST(TuneRenderTest, ATuneLastsItsBeatsAtItsTempoAndIsHeard) {
+    struct Case {
+        const char* line;
+        double seconds;
+    };
+    const Case cases[] = {
+        {"a.m4a\ttune\tloop bpm=240\tlead C5 E5 G5 C6; bass C3:2 G2:2", 1.0},
+        {"a.m4a\ttune\tloop bpm=90\tlead C5 E5 G5 C6 r:2; drums kick hat snare", 4.0},
+        {"a.m4a\ttune\t-\tlead C5 E5 G5:2", 2.0 + kTuneTailSeconds},
+        {"a.m4a\ttune\tbpm=60 bass=38\tbass C2:1.5 r:0.5", 2.0 + kTuneTailSeconds},
+        {"a.m4a\ttune\tbpm=150\tdrums kick+hat hat snare+hat hat", 1.6 + kTuneTailSeconds},
+    };
+    for (const Case& tune : cases) {
+        const Rendered rendered = renderSound(onlyLine(tune.line));
+        ASSERT_TRUE(rendered.error.empty()) << tune.line << ": " << rendered.error;
+        EXPECT_EQ(rendered.samples.size(), std::size_t(std::lround(tune.seconds * kSampleRate)))
+            << tune.line;
+        EXPECT_GT(rms(rendered.samples, 0, rendered.samples.size()), kAudible) << tune.line;
+        const auto [lowest, highest] =
+            std::minmax_element(rendered.samples.begin(), rendered.samples.end());
+        EXPECT_NEAR(std::max(-*lowest, *highest), 0.6f, 1e-4f) << tune.line;
+    }
+}
+
+// Each part's notes start on their own beat, not at the start of the sound.
+TEST(TuneRenderTest, NotesSoundFromTheirBeatAndNotBefore) {
+    for (const char* line :
+         {"a.m4a\ttune\tbpm=120\tlead r:2 A4:2", "a.m4a\ttune\tbpm=120\tbass r:2 A2:2",
+          "a.m4a\ttune\tbpm=120\tdrums r:2 kick snare"}) {
+        const Rendered rendered = renderSound(onlyLine(line));
+        ASSERT_TRUE(rendered.error.empty()) << line << ": " << rendered.error;
+        const std::size_t beat = kSampleRate / 2;
+        EXPECT_LT(rms(rendered.samples, 0, 2 * beat - 64), kSilent) << line;
+        EXPECT_GT(rms(rendered.samples, 2 * beat, 3 * beat), kAudible) << line;
+    }
+}
+
+// The fundamental of a held tone from a stretch of its middle: the shortest lag whose
+// autocorrelation comes near the best (a sound font's tones are rich in harmonics, so
+// zero crossings overcount).
+double fundamentalHz(const Samples& samples, std::size_t from) {
+    constexpr std::size_t kWindow = 4096;
+    const auto correlation = [&](std::size_t lag) {
+        double sum = 0;
+        for (std::size_t i = from; i < from + kWindow; ++i)
+            sum += double(samples[i]) * samples[i + lag];
+        return sum;
+    };
+    const std::size_t shortest = kSampleRate / 2000, longest = kSampleRate / 50;
+    double best = 0;
+    for (std::size_t lag = shortest; lag <= longest; ++lag)
+        best = std::max(best, correlation(lag));
+    for (std::size_t lag = shortest; lag <= longest; ++lag) {
+        if (correlation(lag) >= 0.9 * best && correlation(lag) >= correlation(lag - 1) &&
+            correlation(lag) >= correlation(lag + 1)) {
+            return double(kSampleRate) / double(lag);
+        }
+    }
+    return 0;
+}
+
+TEST(TuneRenderTest, EachPartPlaysItsPitch) {
+    struct Case {
+        const char* line;
+        double hz;
+    };
+    const Case cases[] = {
+        {"a.m4a\ttune\tlead=73\tlead A4:2", 440},
+        {"a.m4a\ttune\tlead=73\tlead A5:2", 880},
+        {"a.m4a\ttune\t-\tlead C#5:2", 554.37},
+        {"a.m4a\ttune\t-\tbass A2:2", 110},
+    };
+    for (const Case& tone : cases) {
+        const Rendered rendered = renderSound(onlyLine(tone.line));
+        ASSERT_TRUE(rendered.error.empty()) << tone.line << ": " << rendered.error;
+        EXPECT_NEAR(fundamentalHz(rendered.samples, kSampleRate / 4), tone.hz, tone.hz * 0.03)
+            << tone.line;
+    }
+}
+
+TEST(TuneRenderTest, TheTableChoosesTheInstruments) {
+    const std::string tune = "\tlead C5 E5; bass C3 G2";
+    const Samples plain = renderSound(onlyLine("a.m4a\ttune\t-" + tune)).samples;
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(renderSound(onlyLine("a.m4a\ttune\tlead=11 bass=33" + tune)).samples, plain)
+        << "the defaults are vibraphone and finger bass";
+    EXPECT_NE(renderSound(onlyLine("a.m4a\ttune\tlead=73" + tune)).samples, plain);
+    EXPECT_NE(renderSound(onlyLine("a.m4a\ttune\tbass=32" + tune)).samples, plain);
+}
+
+// The last note rings past the loop's end; cut there, it would stop dead at the seam while
+// the head begins in silence.
+TEST(TuneRenderTest, ALoopCarriesWhatRingsPastItsEndOverItsStart) {
+    const Rendered loop = renderSound(onlyLine("a.m4a\ttune\tloop bpm=120\tlead r:3 C5:1"));
+    ASSERT_TRUE(loop.error.empty()) << loop.error;
+    const Samples& samples = loop.samples;
+    ASSERT_EQ(samples.size(), 2u * kSampleRate);
+    const std::size_t edge = kSampleRate / 100;
+    const double end = rms(samples, samples.size() - edge, samples.size());
+    const double start = rms(samples, 0, edge);
+    ASSERT_GT(end, kAudible);
+    EXPECT_NEAR(start / end, 1.0, 0.5);
+    EXPECT_LE(std::abs(samples.back() - samples.front()), 2 * largestStep(samples));
+}
+
 TEST(SoundTableTest, BrokenLinesAreReportedWithTheirLineAndReason) {
     struct Case {
         const char* line;
@@ -126,8 +259,16 @@ TEST(SoundRenderTest, BrokenSourcesAreRefusedWithTheirReason) {
         {"a.m4a\teffect\tbpm=100\tsine 440 0.1", "not a setting of effect lines"},
         {"a.m4a\teffect\tlen=long\tsine 440 0.1", "needs a number"},
         {"a.m4a\ttune\t-\tlead C5 H5", "bad note \"H5\""},
-        {"a.m4a\ttune\t-\tdrums C5", "unknown instrument"},
+        {"a.m4a\ttune\t-\torgan C5", "unknown instrument"},
+        {"a.m4a\ttune\t-\tdrums kick C5", "bad drum \"C5\""},
+        {"a.m4a\ttune\t-\tdrums kick+", "bad drum"},
         {"a.m4a\ttune\tbpm=0\tlead C5", "tempo"},
+        {"a.m4a\ttune\t-\tlead C5:1e30", "a length within"},
+        {"a.m4a\ttune\tlead=128\tlead C5", "General MIDI program"},
+        {"a.m4a\ttune\tbass=-1\tbass C3", "General MIDI program"},
+        {"a.m4a\ttune\tlead=7.5\tlead C5", "General MIDI program"},
+        {"a.m4a\ttune\tlead=1e30\tlead C5", "General MIDI program"},
+        {"a.m4a\ttune\tlead=flute\tlead C5", "needs a number"},
         {"a.m4a\tvoice\tpitch=120\tHello", "pitch must be within"},
         {"a.m4a\tvoice\tspeed=1e30\tHello", "speed within"},
         {"a.m4a\tvoice\tshift=3\tHello", "shift must be within"},
@@ -167,7 +308,7 @@ protected:
         "# four kinds of line\n"
         "click.m4a\teffect\t-\tsine 1200->900 0.04 decay=6; noise 0.01 hp\n"
         "hiss.m4a\teffect\tloop len=0.5\tnoise * hp=3000 trem=4:0.5\n"
-        "tune.m4a\ttune\tloop bpm=240\tlead C5 E5 G5 C6; bass C3:2 G2:2\n"
+        "tune.m4a\ttune\tloop bpm=240\tlead C5 E5 G5 C6; bass C3:2 G2:2; drums kick+hat snare\n"
         "hello.m4a\tvoice\tvariant=f4 pitch=80 shift=1.25\tHello, doctor!\n";
     fs::path root;
 };

@@ -1,5 +1,6 @@
 #include "SeamlessLoop.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace sounds {
@@ -15,6 +16,16 @@ Samples joinSeamlessly(const Samples& rendered, std::size_t period) {
         const float head = static_cast<float>(i) / static_cast<float>(seam);
         loop[i] = rendered[i] * head + rendered[period + i] * (1.0f - head);
     }
+    return loop;
+}
+
+Samples foldTail(const Samples& rendered, std::size_t period) {
+    if (period == 0) return {};
+    const std::size_t kept = std::min(period, rendered.size());
+    Samples loop(rendered.begin(), rendered.begin() + static_cast<std::ptrdiff_t>(kept));
+    loop.resize(period, 0.0f);
+    for (std::size_t i = period; i < rendered.size(); ++i)
+        loop[i % period] += rendered[i];
     return loop;
 }
 

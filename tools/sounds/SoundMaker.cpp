@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 
 // Bumped whenever the synthesizer or the voices change what a line sounds like, so every
 // file is made again though no line changed.
-constexpr std::string_view kMakerVersion = "sound-maker 2";
+constexpr std::string_view kMakerVersion = "sound-maker 3";
 
 std::string fingerprint(std::string_view line) {
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a

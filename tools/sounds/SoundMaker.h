@@ -15,6 +15,9 @@ namespace sounds {
 
 inline constexpr const char* kIndexFileName = "sounds-index.tsv";
 
+// What a tune that does not loop plays on after its last beat: its notes' release and reverb.
+inline constexpr double kTuneTailSeconds = 2.0;
+
 struct Rendered {
     Samples samples;
     std::string error;

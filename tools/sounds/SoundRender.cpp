@@ -5,6 +5,7 @@
 
 #include "Recipe.h"
 #include "SeamlessLoop.h"
+#include "SoundFontPlayer.h"
 #include "SoundMaker.h"
 #include "Tune.h"
 #include "Voice.h"
@@ -89,22 +90,37 @@ Rendered renderEffect(Settings& settings) {
     return mixLayers(parsed.layers, seconds, loop, static_cast<float>(level));
 }
 
+// A General MIDI program number from the settings, within 0..127.
+int program(Settings& settings, std::string_view key, int fallback) {
+    const double number = settings.number(key, fallback);
+    if (settings.error.empty() &&
+        (number < 0 || number > kLastProgram || number != std::floor(number))) {
+        settings.error = "\"" + std::string(key) + "\" must be a General MIDI program, 0..127";
+    }
+    return settings.error.empty() ? static_cast<int>(number) : fallback;
+}
+
 Rendered renderTune(Settings& settings) {
-    if (!settings.onlyKnown({"loop", "bpm", "level"})) return {{}, settings.error};
+    if (!settings.onlyKnown({"loop", "bpm", "level", "lead", "bass"})) return {{}, settings.error};
     const double beatsPerMinute = settings.number("bpm", 120);
     const double level = settings.level(kTunePeak);
+    Instruments instruments;
+    instruments.lead = program(settings, "lead", instruments.lead);
+    instruments.bass = program(settings, "bass", instruments.bass);
     if (!settings.error.empty()) return {{}, settings.error};
-    ParsedTune tune = parseTune(settings.line.source, beatsPerMinute);
+    const ParsedTune tune = parseTune(settings.line.source, beatsPerMinute);
     if (!tune.error.empty()) return {{}, tune.error};
-    const bool loop = settings.has("loop");
-    // What follows a loop's end is its beginning: the notes play a second time for the seam.
-    if (loop) {
-        for (Layer& layer : tune.layers) {
-            layer.every = tune.seconds;
-            layer.times = 2;
-        }
+    const std::size_t period = samplesFor(tune.seconds);
+    if (period == 0 || tune.seconds > kLongestSeconds) {
+        return {{},
+                "a length within 0.." + std::to_string(static_cast<int>(kLongestSeconds)) +
+                    " s is needed"};
     }
-    return mixLayers(tune.layers, tune.seconds, loop, static_cast<float>(level));
+    Played played = playNotes(tune.notes, instruments, period + samplesFor(kTuneTailSeconds));
+    if (!played.error.empty()) return {{}, played.error};
+    if (settings.has("loop")) played.samples = foldTail(played.samples, period);
+    normalizePeak(played.samples, static_cast<float>(level));
+    return {std::move(played.samples), {}};
 }
 
 Rendered renderVoice(Settings& settings) {

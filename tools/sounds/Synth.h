@@ -1,7 +1,7 @@
 #pragma once
 // The synthesizer's building blocks: a layer is one source (a waveform with an optional
 // pitch glide, or noise) shaped by an envelope and one-pole filters, placed at a time and
-// optionally repeated. Effects and tunes are both lists of layers mixed into one buffer.
+// optionally repeated. An effect is a list of layers mixed into one buffer.
 
 #include <cstdint>
 #include <vector>

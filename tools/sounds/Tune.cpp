@@ -1,7 +1,7 @@
 #include "Tune.h"
 
 #include <algorithm>
-#include <cmath>
+#include <optional>
 
 #include "Recipe.h"
 #include "TextFields.h"
@@ -19,68 +19,72 @@ int letterSemitone(char letter) {
     return at == std::string_view::npos ? -1 : kSemitones[at];
 }
 
-// "C#5" into its frequency; false when it is not a pitch.
-bool parsePitch(std::string_view text, double& hz) {
-    if (text.size() < 2) return false;
+// "C#5" into its MIDI key (C4 is 60); nothing when it is not a pitch.
+std::optional<int> parsePitch(std::string_view text) {
+    if (text.size() < 2) return std::nullopt;
     int semitone = letterSemitone(text[0]);
-    if (semitone < 0) return false;
+    if (semitone < 0) return std::nullopt;
     text.remove_prefix(1);
     if (text[0] == '#' || text[0] == 'b') {
         semitone += text[0] == '#' ? 1 : -1;
         text.remove_prefix(1);
     }
-    if (text.size() != 1 || text[0] < '0' || text[0] > '8') return false;
-    const int midi = 12 * (text[0] - '0' + 1) + semitone;
-    hz = 440.0 * std::pow(2.0, (midi - 69) / 12.0);
-    return true;
+    if (text.size() != 1 || text[0] < '0' || text[0] > '8') return std::nullopt;
+    return 12 * (text[0] - '0' + 1) + semitone;
 }
 
-// The instrument's layers for one note.
-void addNote(std::vector<Layer>& layers, std::string_view instrument, double hz, double at,
-             double seconds) {
-    Layer layer;
-    layer.startHz = layer.endHz = hz;
-    layer.at = at;
-    layer.seconds = seconds;
-    layer.envelope.kind = EnvelopeKind::Decay;
-    if (instrument == "lead") {
-        layer.wave = Wave::Square;
-        layer.gain = 0.22;
-        layer.lowPassHz = 3500;
-        layer.envelope.rate = 2.5;
-        layers.push_back(layer);
-        layer.wave = Wave::Triangle;
-        layer.gain = 0.3;
-        layers.push_back(layer);
-    } else {
-        layer.wave = Wave::Triangle;
-        layer.gain = 0.5;
-        layer.envelope.rate = 2.0;
-        layers.push_back(layer);
+std::optional<int> parseDrum(std::string_view text) {
+    if (text == "kick") return kKickKey;
+    if (text == "snare") return kSnareKey;
+    if (text == "hat") return kClosedHatKey;
+    return std::nullopt;
+}
+
+// The keys one note word strikes: a pitch, or drums joined by '+'; empty for a rest.
+std::optional<std::vector<int>> parseKeys(std::string_view text, TunePart part) {
+    if (text == "r") return std::vector<int>{};
+    if (part != TunePart::Drums) {
+        const std::optional<int> key = parsePitch(text);
+        if (!key) return std::nullopt;
+        return std::vector<int>{*key};
     }
+    std::vector<int> keys;
+    for (std::string_view drum : splitOn(text, '+')) {
+        const std::optional<int> key = parseDrum(drum);
+        if (!key) return std::nullopt;
+        keys.push_back(*key);
+    }
+    return keys;
+}
+
+std::optional<TunePart> parsePartName(std::string_view name) {
+    if (name == "lead") return TunePart::Lead;
+    if (name == "bass") return TunePart::Bass;
+    if (name == "drums") return TunePart::Drums;
+    return std::nullopt;
 }
 
 std::string parsePart(std::string_view text, double beatSeconds, ParsedTune& tune) {
     const std::vector<std::string_view> words = splitWords(text);
     if (words.empty()) return "an empty part";
-    if (words[0] != "lead" && words[0] != "bass") {
-        return "unknown instrument \"" + std::string(words[0]) + "\"";
-    }
+    const std::optional<TunePart> part = parsePartName(words[0]);
+    if (!part) return "unknown instrument \"" + std::string(words[0]) + "\"";
     double at = 0.0;
     for (std::size_t i = 1; i < words.size(); ++i) {
         if (words[i] == "|") continue;  // bar lines, for the reader
         const std::size_t colon = words[i].find(':');
-        const std::string_view pitch = words[i].substr(0, colon);
         double beats = 1.0;
         if (colon != std::string_view::npos &&
             (!parseNumber(words[i].substr(colon + 1), beats) || beats <= 0)) {
             return "bad length in \"" + std::string(words[i]) + "\"";
         }
-        double hz = 0;
-        if (pitch != "r" && !parsePitch(pitch, hz)) {
-            return "bad note \"" + std::string(words[i]) + "\"";
+        const std::optional<std::vector<int>> keys = parseKeys(words[i].substr(0, colon), *part);
+        if (!keys) {
+            return std::string(*part == TunePart::Drums ? "bad drum" : "bad note") + " \"" +
+                   std::string(words[i]) + "\"";
         }
-        if (pitch != "r") addNote(tune.layers, words[0], hz, at, beats * beatSeconds * kLegato);
+        for (int key : *keys)
+            tune.notes.push_back({*part, key, at, beats * beatSeconds * kLegato});
         at += beats * beatSeconds;
     }
     tune.seconds = std::max(tune.seconds, at);
@@ -102,7 +106,7 @@ ParsedTune parseTune(std::string_view text, double beatsPerMinute) {
             return tune;
         }
     }
-    if (tune.layers.empty()) tune.error = "no notes";
+    if (tune.notes.empty()) tune.error = "no notes";
     return tune;
 }
 
