@@ -386,33 +386,29 @@ void PaintView::showPanel(ORPScroll* panel) {
     panel->resetPosition();
 }
 
-void PaintView::fun_btnPaintAction(engine::Ref*) {
-    pressToolButton(paintButton);
+// A tool button: its press, its own panels shown alone, its mode.
+void PaintView::chooseTool(ORPButtonImage* button, int mode,
+                           std::initializer_list<ORPScroll*> panels) {
+    pressToolButton(button);
     Hide_All_Panel();
-    showPanel(colorPanel);
-    showPanel(brushPanel);
-    paintMode = Paint;
+    for (ORPScroll* panel : panels) showPanel(panel);
+    paintMode = mode;
+}
+
+void PaintView::fun_btnPaintAction(engine::Ref*) {
+    chooseTool(paintButton, Paint, {colorPanel, brushPanel});
 }
 
 void PaintView::fun_btnShapeAction(engine::Ref*) {
-    pressToolButton(shapeButton);
-    Hide_All_Panel();
-    showPanel(shapePanel);
-    paintMode = Shapes;
+    chooseTool(shapeButton, Shapes, {shapePanel});
 }
 
 void PaintView::fun_btnClipArt1Action(engine::Ref*) {
-    pressToolButton(clipArt1Button);
-    Hide_All_Panel();
-    showPanel(clipArt1Panel);
-    paintMode = ClipArt1;
+    chooseTool(clipArt1Button, ClipArt1, {clipArt1Panel});
 }
 
 void PaintView::fun_btnClipArt2Action(engine::Ref*) {
-    pressToolButton(clipArt2Button);
-    Hide_All_Panel();
-    showPanel(clipArt2Panel);
-    paintMode = ClipArt2;
+    chooseTool(clipArt2Button, ClipArt2, {clipArt2Panel});
 }
 
 // ---- panels ----

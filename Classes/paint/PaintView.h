@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -119,6 +120,7 @@ public:
 
 private:
     void pressToolButton(ORPButtonImage* button);
+    void chooseTool(ORPButtonImage* button, int mode, std::initializer_list<ORPScroll*> panels);
     void showPanel(ORPScroll* panel);
     void placeStamp(int set, int k);  // clip art k of set 1 or 2
     engine::Point touchLocation(const engine::TouchSet& touches) const;

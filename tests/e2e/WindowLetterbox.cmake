@@ -50,12 +50,8 @@ foreach(expected
     string(SUBSTRING "${rest}" ${after} -1 rest)
 endforeach()
 
-# The PNG header: width and height are the big-endian words at bytes 16 and 20.
-file(READ ${picture} header OFFSET 16 LIMIT 8 HEX)
-string(SUBSTRING "${header}" 0 8 wideHex)
-string(SUBSTRING "${header}" 8 8 highHex)
-math(EXPR pictureWide "0x${wideHex}")
-math(EXPR pictureHigh "0x${highHex}")
+include(${CMAKE_CURRENT_LIST_DIR}/PngSize.cmake)
+zuv_png_size(${picture} pictureWide pictureHigh)
 if(NOT pictureWide EQUAL 320 OR NOT pictureHigh EQUAL 480)
     message(FATAL_ERROR "the snapshot is ${pictureWide} x ${pictureHigh}, not the frame "
                         "buffer's 320 x 480")

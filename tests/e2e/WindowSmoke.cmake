@@ -48,12 +48,8 @@ foreach(expected "scene run TestScene" "log TEST: back on the first scene"
     endif()
 endforeach()
 
-# The PNG header: width and height are the big-endian words at bytes 16 and 20.
-file(READ ${picture} header OFFSET 16 LIMIT 8 HEX)
-string(SUBSTRING "${header}" 0 8 wideHex)
-string(SUBSTRING "${header}" 8 8 highHex)
-math(EXPR pictureWide "0x${wideHex}")
-math(EXPR pictureHigh "0x${highHex}")
+include(${CMAKE_CURRENT_LIST_DIR}/PngSize.cmake)
+zuv_png_size(${picture} pictureWide pictureHigh)
 file(SIZE ${picture} bytes)
 if(bytes LESS 1000)
     message(FATAL_ERROR "the snapshot is too small to show the scene (${bytes} bytes)")

@@ -1,0 +1,10 @@
+# The width and height of a PNG file: the big-endian words at bytes 16 and 20 of its header.
+function(zuv_png_size file wideVar highVar)
+    file(READ ${file} header OFFSET 16 LIMIT 8 HEX)
+    string(SUBSTRING "${header}" 0 8 wideHex)
+    string(SUBSTRING "${header}" 8 8 highHex)
+    math(EXPR wide "0x${wideHex}")
+    math(EXPR high "0x${highHex}")
+    set(${wideVar} ${wide} PARENT_SCOPE)
+    set(${highVar} ${high} PARENT_SCOPE)
+endfunction()
