@@ -391,7 +391,8 @@ void PaintView::chooseTool(ORPButtonImage* button, int mode,
                            std::initializer_list<ORPScroll*> panels) {
     pressToolButton(button);
     Hide_All_Panel();
-    for (ORPScroll* panel : panels) showPanel(panel);
+    for (ORPScroll* panel : panels)
+        showPanel(panel);
     paintMode = mode;
 }
 
