@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -58,7 +60,7 @@ protected:
     void SetUp() override {
         engine::setLogToStderr(false);
         directory_ = std::filesystem::path(testing::TempDir()) /
-                     ("audio_out_" +
+                     ("audio_out_" + std::to_string(getpid()) + "_" +
                       std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(directory_);
         options_.headless = true;

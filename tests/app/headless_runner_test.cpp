@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -118,7 +120,7 @@ protected:
         recording = {};
         engine::setLogToStderr(false);
         directory_ = std::filesystem::path(testing::TempDir()) /
-                     ("runner_" +
+                     ("runner_" + std::to_string(getpid()) + "_" +
                       std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(directory_);
         options_.headless = true;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -62,7 +64,10 @@ class AudioRecord : public enginetest::AudioTest {
 protected:
     void SetUp() override {
         AudioTest::SetUp();
-        directory_ = std::filesystem::path(testing::TempDir()) / "audio_record";
+        // Own to this process and test: runs of the suite may share the temporary folder.
+        directory_ = std::filesystem::path(testing::TempDir()) /
+                     ("audio_record_" + std::to_string(getpid()) + "_" +
+                      testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(directory_);
         writeToneWav(directory_ / kSawTone);
         Assets::instance().setUserDirectory(directory_);
