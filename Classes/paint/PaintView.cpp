@@ -208,12 +208,23 @@ bool PaintView::init() {
 
 void PaintView::fun_setCharacter() {
     const int p = Character_Selected;
-    const auto part = [this, p](const char* name, int z) {
+    const auto part = [this, p](const std::string& name, int z) {
         ORPImage* image =
-            ORPImage::imageAdd(engine::formatText("Paint_char%d_%s.png", p, name).c_str());
+            ORPImage::imageAdd(engine::formatText("Paint_char%d_%s.png", p, name.c_str()).c_str());
         DesignSpace::applyFit(image);
         characterLayer->addChild(image, z);
         return image;
+    };
+    // One eye: its eyelid, blinking from its first frame, its white and its smaller pupil.
+    const auto eye = [&part, p](const std::string& side, int firstLid, ORPImage*& lid,
+                                ORPImage*& white, ORPImage*& pupil,
+                                std::vector<std::string>& frames) {
+        lid = part("eye_ani_" + side + "_" + std::to_string(firstLid), 5);
+        white = part("white_part_" + side, 4);
+        pupil = part("eyeball_" + side, 4);
+        pupil->applyScale(DesignSpace::fitAverage() * kEyeballScale);
+        frames = blinkFrames(p, side.c_str());
+        blinkForever(lid, frames);
     };
     body = part("body", 1);
     // The one part whose file name starts in lower case.
@@ -227,18 +238,8 @@ void PaintView::fun_setCharacter() {
     ear_R->applyAnchorPoint(0, 0.5f);
     lips = part("lips_14", 5);
     nose = part("nose", 6);
-    eye_ani_L = part("eye_ani_L_1", 5);
-    white_part_L = part("white_part_L", 4);
-    eyeball_L = part("eyeball_L", 4);
-    eyeball_L->applyScale(DesignSpace::fitAverage() * kEyeballScale);
-    leftBlinkFrames = blinkFrames(p, "L");
-    blinkForever(eye_ani_L, leftBlinkFrames);
-    eye_ani_R = part("eye_ani_R_5", 5);
-    white_part_R = part("white_part_R", 4);
-    eyeball_R = part("eyeball_R", 4);
-    eyeball_R->applyScale(DesignSpace::fitAverage() * kEyeballScale);
-    rightBlinkFrames = blinkFrames(p, "R");
-    blinkForever(eye_ani_R, rightBlinkFrames);
+    eye("L", 1, eye_ani_L, white_part_L, eyeball_L, leftBlinkFrames);
+    eye("R", 5, eye_ani_R, white_part_R, eyeball_R, rightBlinkFrames);
 
     // Over the canvas: the hair hides paint that strays above the forehead.
     hair = ORPImage::imageAdd(engine::formatText("Paint_char%d_hair.png", p).c_str());
