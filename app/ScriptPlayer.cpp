@@ -78,7 +78,7 @@ void ScriptPlayer::runFrames(int64_t count) {
             ended_ = !frame_();
         } else {
             director.step(kFrameSeconds);
-            engine::AudioEngine::instance().advanceSilentOutput(kFrameSeconds);
+            engine::AudioEngine::instance().advance(kFrameSeconds);
         }
         if (hooks_.afterFrame) hooks_.afterFrame(kFrameSeconds);
         ended_ = ended_ || director.hasEnded();

@@ -16,8 +16,8 @@
 
 #include "CommandLine.h"
 #include "EngineServices.h"
-#include "GeneratedPack.h"
 #include "FrameTimeOverlay.h"
+#include "GeneratedPack.h"
 #include "HeadlessHooks.h"
 #include "QuietAudioBackEnd.h"
 #include "Script.h"
@@ -344,8 +344,8 @@ private:
     int nextFingerId_ = kFirstFingerTouchId;
 };
 
-// One real-time frame: input, a director step with the time that really passed, the
-// picture on screen, then a wait for the next frame's turn.
+// One real-time frame: input, a director and audio step with the time that really passed,
+// the picture on screen, then a wait for the next frame's turn.
 class FrameLoop {
 public:
     FrameLoop(SdlWindow& window, engine::Renderer& renderer, bool showFps)
@@ -362,6 +362,7 @@ public:
         last_ = now;
         auto& director = engine::Director::instance();
         director.step(std::min(interval, kLongestFrame));
+        engine::AudioEngine::instance().advance(std::min(interval, kLongestFrame));
         if (director.hasEnded()) return false;
         window_.present(renderer_.screen(), showFps_ ? meter_.text() : std::string_view());
         meter_.addFrame(std::chrono::duration<double>(Clock::now() - now).count(), interval);

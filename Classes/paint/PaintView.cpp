@@ -30,6 +30,7 @@
 #include "kit/ORPSoundSwitch.h"
 #include "kit/ORPString.h"
 #include "kit/ORPTimer.h"
+#include "kit/SceneSounds.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
 
@@ -121,6 +122,7 @@ PaintView* PaintView::create() {
 }
 
 engine::Scene* PaintView::scene() {
+    SceneSounds::prefetch("PaintView");
     return ORPScreenScene<PaintView>("PaintView");
 }
 

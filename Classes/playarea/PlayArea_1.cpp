@@ -23,6 +23,7 @@
 #include "kit/ORPSoundSwitch.h"
 #include "kit/ORPTimer.h"
 #include "kit/PageScrollLayer.h"
+#include "kit/SceneSounds.h"
 #include "paint/PaintView.h"
 #include "screens/HelloWorld.h"
 #include "screens/LevelScreen.h"
@@ -142,6 +143,7 @@ PlayArea_1* PlayArea_1::create() {
 }
 
 engine::Scene* PlayArea_1::scene() {
+    SceneSounds::prefetch("PlayArea_1");
     return ORPScreenScene<PlayArea_1>("PlayArea_1");
 }
 

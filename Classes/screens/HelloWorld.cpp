@@ -24,6 +24,7 @@
 #include "kit/ORPSoundSwitch.h"
 #include "kit/ORPString.h"
 #include "kit/ORPTimer.h"
+#include "kit/SceneSounds.h"
 #include "screens/LevelScreen.h"
 
 namespace {
@@ -117,6 +118,7 @@ HelloWorld* HelloWorld::create() {
 }
 
 engine::Scene* HelloWorld::scene() {
+    SceneSounds::prefetch("HelloWorld");
     return ORPScreenScene<HelloWorld>("HelloWorld");
 }
 

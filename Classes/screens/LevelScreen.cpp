@@ -19,6 +19,7 @@
 #include "kit/ORPParticle.h"
 #include "kit/ORPSound.h"
 #include "kit/ORPTimer.h"
+#include "kit/SceneSounds.h"
 #include "screens/HelloWorld.h"
 #include "screens/StoryScene.h"
 
@@ -97,6 +98,7 @@ LevelScreen* LevelScreen::create() {
 }
 
 engine::Scene* LevelScreen::scene() {
+    SceneSounds::prefetch("LevelScreen");
     return ORPScreenScene<LevelScreen>("LevelScreen");
 }
 

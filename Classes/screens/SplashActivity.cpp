@@ -7,6 +7,7 @@
 #include "kit/ORPImage.h"
 #include "kit/ORPNavigation.h"
 #include "kit/ORPSound.h"
+#include "kit/SceneSounds.h"
 #include "screens/HelloWorld.h"
 
 namespace {
@@ -23,6 +24,7 @@ SplashActivity* SplashActivity::create() {
 }
 
 engine::Scene* SplashActivity::scene() {
+    SceneSounds::prefetch("SplashActivity");
     return ORPScreenScene<SplashActivity>("SplashActivity");
 }
 

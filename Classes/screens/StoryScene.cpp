@@ -15,6 +15,7 @@
 #include "kit/ORPParticle.h"
 #include "kit/ORPSound.h"
 #include "kit/ORPTimer.h"
+#include "kit/SceneSounds.h"
 #include "playarea/PlayArea_1.h"
 
 namespace {
@@ -159,6 +160,7 @@ StoryScene* StoryScene::create() {
 }
 
 engine::Scene* StoryScene::scene() {
+    SceneSounds::prefetch("StoryScene");
     return ORPScreenScene<StoryScene>("StoryScene");
 }
 

@@ -48,6 +48,7 @@ TEST_F(AudioEffects, OneShotEndsWhenItsLengthHasPlayed) {
         ++frames;
     }
     EXPECT_NEAR(frames * kFrame, length, kFrame);
+    playFrames(1);  // what the limiter still held
     EXPECT_EQ(loudestOver(2), 0.0f) << "nothing is heard once it is over";
     audio().stopEffect(id);  // a finished id is ignored
     EXPECT_FALSE(audio().hasEffect(id));
@@ -60,6 +61,7 @@ TEST_F(AudioEffects, LoopKeepsItsIdAndSoundUntilStopped) {
     EXPECT_TRUE(audio().hasEffect(id));
     audio().stopEffect(id);
     EXPECT_FALSE(audio().hasEffect(id));
+    settle();
     EXPECT_EQ(loudestOver(2), 0.0f);
 }
 
@@ -69,11 +71,12 @@ TEST_F(AudioEffects, PausedOneShotHoldsItsPlaceUntilResumed) {
     playFrames(6);
     audio().pauseEffect(id);
     EXPECT_TRUE(audio().isEffectPaused(id));
+    settle();
     EXPECT_EQ(loudestOver(60), 0.0f);
     EXPECT_TRUE(audio().hasEffect(id)) << "a paused effect does not run out";
     audio().resumeEffect(id);
     EXPECT_FALSE(audio().isEffectPaused(id));
-    int frames = 6;
+    int frames = 6;  // the fade-out played, the pause itself did not
     while (audio().hasEffect(id) && frames < 600) {
         playFrames(1);
         ++frames;
@@ -109,6 +112,7 @@ TEST_F(AudioEffects, StopAllEndsEveryEffect) {
     audio().stopAllEffects();
     EXPECT_FALSE(audio().hasEffect(loop));
     EXPECT_FALSE(audio().hasEffect(shot));
+    settle();
     EXPECT_EQ(loudestOver(2), 0.0f);
 }
 
@@ -117,12 +121,16 @@ TEST_F(AudioEffects, EffectsVolumeAppliesAtOnceToARunningLoop) {
     const float full = loudestOver(18);
     ASSERT_GT(full, 0.05f);
     audio().setEffectsVolume(0.5f);
+    settle();
     EXPECT_NEAR(loudestOver(18) / full, 0.5f, 0.02f);
     audio().setMusicVolume(0.0f);
+    settle();
     EXPECT_NEAR(loudestOver(18) / full, 0.5f, 0.02f) << "the music volume is the music's";
     audio().setEffectsVolume(0.0f);
+    settle();
     EXPECT_EQ(loudestOver(3), 0.0f);
     audio().setEffectsVolume(1.0f);
+    settle();
     EXPECT_NEAR(loudestOver(18), full, 0.01f) << "the loop ran on silently";
 }
 
@@ -156,10 +164,11 @@ TEST_P(AudioEffectsFromBadFiles, PlaySilenceWithOneLogLineAndStopNothingElse) {
     const uint32_t tone = audio().playEffect(kTone, true);
     const uint32_t shot = audio().playEffect(file);
     EXPECT_NE(shot, 0u);
-    EXPECT_FALSE(audio().hasEffect(shot)) << "silence of length 0 is over at once";
     const uint32_t loop = audio().playEffect(file, true);
     audio().preloadEffect(file);
     audio().playEffect(file);
+    playFrames(1);  // a broken file is found so once its decoding is over
+    EXPECT_FALSE(audio().hasEffect(shot)) << "silence of length 0 is over at once";
 
     const std::vector<std::string> logged = lines("log");
     ASSERT_EQ(logged.size(), 1u);
@@ -169,6 +178,7 @@ TEST_P(AudioEffectsFromBadFiles, PlaySilenceWithOneLogLineAndStopNothingElse) {
     EXPECT_EQ(logged[0].rfind(expected, 0), 0u) << logged[0];
 
     audio().stopEffect(tone);
+    settle();
     EXPECT_EQ(loudestOver(60), 0.0f);
     EXPECT_TRUE(audio().hasEffect(loop)) << "a silent loop keeps its id until stopped";
     audio().stopEffect(loop);
@@ -212,13 +222,18 @@ TEST_F(AudioEffects, EveryCallIsTracedEvenOnUnknownIds) {
 }
 
 TEST_F(AudioEffects, UnloadingWhilePlayingLetsTheVoiceFinish) {
-    audio().preloadEffect(kTone);
-    const uint32_t id = audio().playEffect(kTone, true);
-    playFrames(3);
-    audio().unloadEffect(kTone);
-    EXPECT_GT(loudestOver(30), 0.05f);
-    EXPECT_TRUE(audio().hasEffect(id));
-    EXPECT_TRUE(lines("log").empty());
+    for (const int framesBefore : {3, 0}) {  // playing, or still being decoded
+        SCOPED_TRACE(framesBefore);
+        audio().shutdown();
+        Trace::instance().startCapture();
+        audio().preloadEffect(kTone);
+        const uint32_t id = audio().playEffect(kTone, true);
+        playFrames(framesBefore);
+        audio().unloadEffect(kTone);
+        EXPECT_GT(loudestOver(30), 0.05f);
+        EXPECT_TRUE(audio().hasEffect(id));
+        EXPECT_TRUE(lines("log").empty());
+    }
 }
 
 TEST_F(AudioEffects, TooManyOneShotsEndTheOldestButNeverALoop) {
@@ -227,6 +242,7 @@ TEST_F(AudioEffects, TooManyOneShotsEndTheOldestButNeverALoop) {
     for (std::size_t i = 0; i < AudioEngine::kMaxEffectVoices; ++i) {
         shots.push_back(audio().playEffect(kTone));
     }
+    playFrames(1);  // the tone is decoded and they start, in order
     EXPECT_TRUE(audio().hasEffect(loop));
     EXPECT_FALSE(audio().hasEffect(shots.front())) << "the oldest one-shot made room";
     EXPECT_TRUE(audio().hasEffect(shots[1]));
@@ -241,6 +257,7 @@ TEST_F(AudioEffects, WhenOnlyLoopsPlayANewEffectIsSilentAndSaysSo) {
         loops.push_back(audio().playEffect(kTone, true));
     }
     const uint32_t shot = audio().playEffect(kTone);
+    playFrames(1);
     EXPECT_FALSE(audio().hasEffect(shot));
     EXPECT_EQ(lines("log").size(), 1u);
     for (uint32_t id : loops)
@@ -249,14 +266,53 @@ TEST_F(AudioEffects, WhenOnlyLoopsPlayANewEffectIsSilentAndSaysSo) {
     EXPECT_TRUE(audio().hasEffect(loops.front()));
 }
 
+// A decode that takes long: a click that would come well after its tap is dropped with a
+// log line; a loop, a long sound and the music start late rather than never.
+TEST_F(AudioEffects, APlayWaitsForItsDecodingAndAShortEffectTooLateIsDropped) {
+    struct Case {
+        const char* name;
+        double waited;
+        bool loop;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"a one-shot in time", 0.1, false, true},
+        {"a one-shot too late", 0.5, false, false},
+        {"a loop too late", 0.5, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        audio().shutdown();  // forget the decoded tone
+        Trace::instance().startCapture();
+        audio().holdDecoding(true);
+        const uint32_t id = audio().playEffect(kTone, c.loop);
+        audio().advance(c.waited);
+        EXPECT_TRUE(audio().hasEffect(id)) << "waiting is not over";
+        EXPECT_EQ(audio().outputPeak(), 0.0f);
+        audio().holdDecoding(false);
+        EXPECT_EQ(loudestOver(6) > 0.05f, c.heard);
+        EXPECT_EQ(audio().hasEffect(id), c.heard);
+        const std::vector<std::string> logged = lines("log");
+        if (c.heard) {
+            EXPECT_TRUE(logged.empty());
+        } else {
+            ASSERT_EQ(logged.size(), 1u);
+            EXPECT_EQ(logged[0],
+                      "log AUDIO: \"tone.m4a\" was decoded 0.50 s after its play; not played");
+        }
+    }
+}
+
 // More commands than the mixer's queue holds between two blocks: none is lost or reordered.
 TEST_F(AudioEffects, CommandsBeyondTheQueueAreKeptInOrder) {
     const uint32_t id = audio().playEffect(kTone, true);
+    playFrames(1);
     for (std::size_t i = 0; i < Mixer::kCommandCapacity; ++i) {
         audio().pauseEffect(id);
         audio().resumeEffect(id);
     }
     audio().pauseEffect(id);
+    settle();
     EXPECT_EQ(loudestOver(3), 0.0f);
     audio().resumeEffect(id);
     EXPECT_GT(loudestOver(3), 0.05f);

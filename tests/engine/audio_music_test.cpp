@@ -39,6 +39,7 @@ TEST_F(AudioMusic, OneShotMusicEndsAfterItsLength) {
     EXPECT_TRUE(audio().willPlayMusic());
     EXPECT_NEAR(framesUntilMusicEnds() * kFrame, toneSeconds(), kFrame);
     EXPECT_FALSE(audio().willPlayMusic());
+    playFrames(1);  // what the limiter still held
     EXPECT_EQ(loudestOver(2), 0.0f);
 }
 
@@ -84,6 +85,7 @@ TEST_F(AudioMusic, PauseAndResumeWithTheEffectsAsTheAppDoesInTheBackground) {
     audio().pauseAllEffects();
     EXPECT_FALSE(audio().isMusicPlaying());
     EXPECT_TRUE(audio().willPlayMusic()) << "paused music is still to be played";
+    settle();
     EXPECT_EQ(loudestOver(60), 0.0f);
     audio().resumeMusic();
     audio().resumeAllEffects();
@@ -99,6 +101,7 @@ TEST_F(AudioMusic, StopEndsTheMusicWithOrWithoutItsData) {
         audio().stopMusic(release);
         EXPECT_FALSE(audio().isMusicPlaying()) << release;
         EXPECT_FALSE(audio().willPlayMusic()) << release;
+        settle();
         EXPECT_EQ(loudestOver(2), 0.0f) << release;
         audio().resumeMusic();
         EXPECT_FALSE(audio().isMusicPlaying()) << "stopped is not paused";
@@ -107,15 +110,34 @@ TEST_F(AudioMusic, StopEndsTheMusicWithOrWithoutItsData) {
     EXPECT_GT(loudestOver(3), 0.05f) << "released music plays again from its file";
 }
 
+TEST_F(AudioMusic, MusicWaitsForItsDecodingHoweverLongItTakesPausedOrNot) {
+    for (const bool paused : {false, true}) {
+        SCOPED_TRACE(paused ? "paused meanwhile" : "playing");
+        audio().shutdown();
+        audio().holdDecoding(true);
+        audio().playMusic(kTone, true);
+        if (paused) audio().pauseMusic();
+        EXPECT_EQ(loudestOver(60), 0.0f);
+        EXPECT_EQ(audio().isMusicPlaying(), !paused) << "about to play counts as playing";
+        audio().holdDecoding(false);
+        EXPECT_EQ(loudestOver(3) > 0.05f, !paused);
+        audio().resumeMusic();
+        EXPECT_GT(loudestOver(3), 0.05f);
+    }
+}
+
 TEST_F(AudioMusic, MusicVolumeAppliesAtOnceAndOnlyToTheMusic) {
     audio().playMusic(kTone, true);
     const float full = loudestOver(18);
     ASSERT_GT(full, 0.05f);
     audio().setMusicVolume(0.25f);
+    settle();
     EXPECT_NEAR(loudestOver(18) / full, 0.25f, 0.02f);
     audio().setEffectsVolume(0.0f);
+    settle();
     EXPECT_NEAR(loudestOver(18) / full, 0.25f, 0.02f);
     audio().setMusicVolume(0.0f);
+    settle();
     EXPECT_EQ(loudestOver(3), 0.0f);
     EXPECT_TRUE(audio().isMusicPlaying()) << "muting is by volume: the track plays on";
     EXPECT_EQ(audio().musicVolume(), 0.0f);

@@ -6,9 +6,12 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@ namespace {
 constexpr std::size_t kToneFrames = 1000;
 constexpr std::size_t kFramesPerVideoFrame = kMixSampleRate / 60;  // 735
 constexpr const char* kSawTone = "saw.wav";
+constexpr const char* kSine = "sine.wav";
 
 // A 220.5 Hz sawtooth, every frame of a period different, the channels opposite, at most
 // a quarter of full scale: sums of two voices never clip.
@@ -39,9 +43,11 @@ void writeLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
         out.put(static_cast<char>(value >> (8 * i)));
 }
 
-void writeToneWav(const std::filesystem::path& path) {
+// A 16-bit stereo WAV at the mixer's rate, sample(frame, channel) for each sample.
+template <class Sample>
+void writeWav(const std::filesystem::path& path, std::size_t frames, Sample sample) {
     std::ofstream out(path, std::ios::binary);
-    const uint32_t dataBytes = kToneFrames * 4;
+    const auto dataBytes = static_cast<uint32_t>(frames * 4);
     out.write("RIFF", 4);
     writeLittleEndian(out, 36 + dataBytes, 4);
     out.write("WAVEfmt ", 8);
@@ -54,10 +60,18 @@ void writeToneWav(const std::filesystem::path& path) {
     writeLittleEndian(out, 16, 2);
     out.write("data", 4);
     writeLittleEndian(out, dataBytes, 4);
-    for (std::size_t i = 0; i < kToneFrames; ++i) {
-        writeLittleEndian(out, static_cast<uint16_t>(toneSample(i, 0)), 2);
-        writeLittleEndian(out, static_cast<uint16_t>(toneSample(i, 1)), 2);
+    for (std::size_t i = 0; i < frames; ++i) {
+        writeLittleEndian(out, static_cast<uint16_t>(sample(i, 0)), 2);
+        writeLittleEndian(out, static_cast<uint16_t>(sample(i, 1)), 2);
     }
+}
+
+// 440 Hz at half scale: a whole number of periods in its 0.1 s, so it loops without a seam.
+constexpr std::size_t kSineFrames = 4410;
+int16_t sineSample(std::size_t frame, int /*channel*/) {
+    return static_cast<int16_t>(
+        std::lround(16384 * std::sin(2 * std::numbers::pi * 440 * static_cast<double>(frame) /
+                                     kMixSampleRate)));
 }
 
 class AudioRecord : public enginetest::AudioTest {
@@ -69,7 +83,8 @@ protected:
                      ("audio_record_" + std::to_string(getpid()) + "_" +
                       testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(directory_);
-        writeToneWav(directory_ / kSawTone);
+        writeWav(directory_ / kSawTone, kToneFrames, toneSample);
+        writeWav(directory_ / kSine, kSineFrames, sineSample);
         Assets::instance().setUserDirectory(directory_);
         audio().recordSilentOutput([this](const float* samples, std::size_t frames) {
             blocks_.push_back(frames);
@@ -87,15 +102,17 @@ protected:
     std::vector<std::size_t> blocks_;
 };
 
+// What was mixed comes out Mixer::kLatencyFrames later, the limiter's look-ahead.
 TEST_F(AudioRecord, AnEffectIsRecordedSampleForSampleFromTheFrameAfterItWasPlayed) {
     audio().setEffectsVolume(0.5f);
-    playFrames(1);
+    playFrames(2);  // the volume's glide is over
     audio().playEffect(kSawTone);
     playFrames(3);
-    ASSERT_EQ(recordedFrames(), 4 * kFramesPerVideoFrame) << "735 frames per video frame";
+    ASSERT_EQ(recordedFrames(), 5 * kFramesPerVideoFrame) << "735 frames per video frame";
+    const std::size_t start = 2 * kFramesPerVideoFrame + Mixer::kLatencyFrames;
     for (std::size_t frame = 0; frame < recordedFrames(); ++frame) {
-        const std::size_t intoTone = frame - kFramesPerVideoFrame;
-        const bool sounding = frame >= kFramesPerVideoFrame && intoTone < kToneFrames;
+        const std::size_t intoTone = frame - start;
+        const bool sounding = frame >= start && intoTone < kToneFrames;
         for (int channel = 0; channel < kMixChannels; ++channel) {
             const float expected = sounding ? toneFloat(intoTone, channel) * 0.5f : 0.0f;
             ASSERT_EQ(recorded_[frame * kMixChannels + channel], expected)
@@ -106,18 +123,64 @@ TEST_F(AudioRecord, AnEffectIsRecordedSampleForSampleFromTheFrameAfterItWasPlaye
 
 TEST_F(AudioRecord, MusicAndEffectsAreSummedAcrossBlocksLongerThanTheOutputsOwn) {
     audio().setMusicVolume(0.5f);
+    playFrames(2);
+    recorded_.clear();
+    blocks_.clear();
     audio().playMusic(kSawTone, true);
     audio().playEffect(kSawTone);
-    audio().advanceSilentOutput(0.1);  // 4410 frames: more than one silent block
+    audio().advance(0.1);  // 4410 frames: more than one silent block
     ASSERT_EQ(recordedFrames(), 4410u);
     EXPECT_GT(blocks_.size(), 1u);
     for (std::size_t frame = 0; frame < recordedFrames(); ++frame) {
         for (int channel = 0; channel < kMixChannels; ++channel) {
-            const float music = toneFloat(frame % kToneFrames, channel) * 0.5f;
-            const float effect = frame < kToneFrames ? toneFloat(frame, channel) : 0.0f;
-            ASSERT_EQ(recorded_[frame * kMixChannels + channel], music + effect)
+            float expected = 0.0f;
+            if (frame >= Mixer::kLatencyFrames) {
+                const std::size_t mixed = frame - Mixer::kLatencyFrames;
+                const float music = toneFloat(mixed % kToneFrames, channel) * 0.5f;
+                const float effect = mixed < kToneFrames ? toneFloat(mixed, channel) : 0.0f;
+                expected = music + effect;
+            }
+            ASSERT_EQ(recorded_[frame * kMixChannels + channel], expected)
                 << "frame " << frame << " channel " << channel;
         }
+    }
+}
+
+// Every change of level glides: no step between two samples is more than twice the largest
+// step of the sound itself, where an instant change would step by up to the whole level.
+TEST_F(AudioRecord, VolumeChangesPausesAndStopsNeverStepBeyondTheSoundsOwnSteps) {
+    struct Case {
+        const char* name;
+        std::function<void()> before;  // run with the music playing
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"music off", [] {}, [] { audio().setMusicVolume(0.0f); }},
+        {"music on", [] { audio().setMusicVolume(0.0f); }, [] { audio().setMusicVolume(1.0f); }},
+        {"half volume", [] {}, [] { audio().setMusicVolume(0.5f); }},
+        {"pause", [] {}, [] { audio().pauseMusic(); }},
+        {"resume", [] { audio().pauseMusic(); }, [] { audio().resumeMusic(); }},
+        {"stop", [] {}, [] { audio().stopMusic(); }},
+        {"rewind", [] {}, [] { audio().rewindMusic(); }},
+    };
+    const double ownStep = 0.5 * 2 * std::numbers::pi * 440 / kMixSampleRate;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        audio().playMusic(kSine, true);
+        c.before();
+        playFrames(5);
+        recorded_.clear();
+        playFrames(2);
+        c.change();  // lands on a block's start, anywhere in the sine's period
+        playFrames(4);
+        float largest = 0;
+        for (std::size_t i = 1; i < recordedFrames(); ++i) {
+            largest = std::max(largest, std::fabs(recorded_[i * 2] - recorded_[(i - 1) * 2]));
+        }
+        EXPECT_LE(largest, 2 * ownStep);
+        audio().stopMusic();
+        audio().setMusicVolume(1.0f);
+        playFrames(2);
     }
 }
 

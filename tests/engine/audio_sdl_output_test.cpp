@@ -44,6 +44,7 @@ protected:
     static bool eventually(const std::function<bool()>& condition) {
         const auto deadline = std::chrono::steady_clock::now() + kPatience;
         while (std::chrono::steady_clock::now() < deadline) {
+            audio().advance(0);  // with the device: decoded sounds start, ends come back
             if (condition()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
@@ -91,7 +92,7 @@ TEST_F(ThreadsAudioSdlOutput, HandsTheMixerBackToTheSilentOutput) {
     audio().useSilentOutput();
     EXPECT_FALSE(audio().isUsingSdlOutput());
     EXPECT_TRUE(audio().hasEffect(loop)) << "the voices carry over";
-    audio().advanceSilentOutput(1.0 / 60);
+    audio().advance(1.0 / 60);
     EXPECT_GT(audio().outputPeak(), 0.05f);
     audio().shutdown();
     audio().shutdown();

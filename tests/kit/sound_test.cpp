@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -203,10 +205,12 @@ TEST_F(SoundSwitch, ALoopStartedWhileMutedIsHeardAsSoonAsSoundComesBack) {
     engine::AudioEngine& audio = engine::AudioEngine::instance();
     ORPButtonImage* button = soundButton(SoundSwitchScene::PlayArea);
     ORPSoundSwitch::press(SoundSwitchScene::PlayArea, button);  // off
+    for (int i = 0; i < 2; ++i)
+        audio.advance(1.0 / 60);  // the volume has glided down
     const unsigned int loop = ORPSound::playEffect("tone.m4a", true);
     float peak = 0;
     for (int i = 0; i < 6; ++i) {
-        audio.advanceSilentOutput(1.0 / 60);
+        audio.advance(1.0 / 60);
         peak = std::max(peak, audio.outputPeak());
     }
     EXPECT_EQ(peak, 0);
@@ -215,7 +219,7 @@ TEST_F(SoundSwitch, ALoopStartedWhileMutedIsHeardAsSoonAsSoundComesBack) {
     ORPSoundSwitch::press(SoundSwitchScene::PlayArea, button);  // on
     peak = 0;
     for (int i = 0; i < 6; ++i) {
-        audio.advanceSilentOutput(1.0 / 60);
+        audio.advance(1.0 / 60);
         peak = std::max(peak, audio.outputPeak());
     }
     EXPECT_GT(peak, 0.1f);
@@ -225,6 +229,34 @@ TEST_F(SoundSwitch, ALoopStartedWhileMutedIsHeardAsSoonAsSoundComesBack) {
     EXPECT_EQ(std::count_if(effects.begin(), effects.end(),
                             [](const std::string& e) { return e.starts_with("play"); }),
               1);
+}
+
+// The click is played before the volumes go down, so it starts at the old volume and is
+// heard: the one sound that says the button did something.
+TEST_F(SoundSwitch, TheClickIsHeardWhenTheButtonTurnsSoundOff) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) /
+                                         ("sound_switch_click_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(
+        std::filesystem::path(ZUV_SOURCE_DIR) / "tests/fixtures/audio/tone.m4a",
+        folder / "Button.m4a", std::filesystem::copy_options::overwrite_existing);
+    engine::Assets::instance().setUserDirectory(folder);
+    engine::AudioEngine& audio = engine::AudioEngine::instance();
+    std::vector<float> heard;
+    audio.recordSilentOutput([&heard](const float* samples, std::size_t frames) {
+        heard.insert(heard.end(), samples, samples + frames * 2);
+    });
+    ORPButtonImage* button = soundButton(SoundSwitchScene::PlayArea);
+    ORPSoundSwitch::press(SoundSwitchScene::PlayArea, button);  // off
+    for (int i = 0; i < 3; ++i)
+        audio.advance(1.0 / 60);
+    float loudest = 0;
+    for (float sample : heard)
+        loudest = std::max(loudest, std::fabs(sample));
+    EXPECT_GT(loudest, 0.05f) << "the click was heard";
+    EXPECT_EQ(audio.outputPeak(), 0.0f) << "and then nothing: sound is off";
+    audio.recordSilentOutput(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Test fixture for the audio engine on its silent output, which runs the real mixer on the
-// test's thread and moves every voice on by each frame's time. The fixtures folder holds a
-// 0.3 s, 440 Hz tone.
+// test's thread and moves every voice on by each frame's time. Sounds are decoded on the
+// engine's worker and start with the next frame, as the silent output waits for them. The fixtures
+// folder holds a 0.3 s, 440 Hz tone.
 
 #include <gtest/gtest.h>
 
@@ -39,15 +40,20 @@ protected:
     }
 
     static engine::AudioEngine& audio() { return engine::AudioEngine::instance(); }
+    // A change of level is heard out within this: a fade or a volume's glide (at most 20 ms)
+    // and the limiter's look-ahead.
+    static constexpr int kSettleFrames = 2;
+
     static void playFrames(int frames) {
         for (int i = 0; i < frames; ++i)
-            audio().advanceSilentOutput(kFrame);
+            audio().advance(kFrame);
     }
+    static void settle() { playFrames(kSettleFrames); }
     // The loudest sample heard over the next few frames.
     static float loudestOver(int frames) {
         float loudest = 0;
         for (int i = 0; i < frames; ++i) {
-            audio().advanceSilentOutput(kFrame);
+            audio().advance(kFrame);
             loudest = std::max(loudest, audio().outputPeak());
         }
         return loudest;

@@ -40,6 +40,7 @@ std::string errorText(int code) {
 
 class M4aEncoder {
 public:
+    explicit M4aEncoder(const M4aOptions& options) : options_(options) {}
     std::string open(const std::filesystem::path& file);
     std::string encode(const Samples& samples);
     std::string finish();
@@ -48,6 +49,7 @@ private:
     std::string openCodec();
     std::string drain(const AVFrame* frame);  // null frame: flush
 
+    M4aOptions options_;
     std::unique_ptr<AVFormatContext, OutputCloser> format_;
     std::unique_ptr<AVCodecContext, CodecFreer> codec_;
     std::unique_ptr<AVFrame, FrameFreer> frame_{av_frame_alloc()};
@@ -70,9 +72,12 @@ std::string M4aEncoder::open(const std::filesystem::path& file) {
     if (const int opened = avio_open(&format_->pb, file.c_str(), AVIO_FLAG_WRITE); opened < 0) {
         return errorText(opened);
     }
-    if (const int written = avformat_write_header(format_.get(), nullptr); written < 0) {
-        return errorText(written);
-    }
+    // Only a non-default choice is passed on, so the pack's files stay as they always were.
+    AVDictionary* muxerOptions = nullptr;
+    if (!options_.editList) av_dict_set(&muxerOptions, "use_editlist", "0", 0);
+    const int written = avformat_write_header(format_.get(), &muxerOptions);
+    av_dict_free(&muxerOptions);
+    if (written < 0) return errorText(written);
     return {};
 }
 
@@ -82,10 +87,10 @@ std::string M4aEncoder::openCodec() {
     codec_.reset(avcodec_alloc_context3(encoder));
     if (!codec_) return "out of memory";
     codec_->sample_fmt = AV_SAMPLE_FMT_FLTP;
-    codec_->sample_rate = kSampleRate;
+    codec_->sample_rate = options_.sampleRate;
     av_channel_layout_default(&codec_->ch_layout, 1);
     codec_->bit_rate = kBitRate;
-    codec_->time_base = AVRational{1, kSampleRate};
+    codec_->time_base = AVRational{1, options_.sampleRate};
     codec_->thread_count = 1;
     codec_->flags |= AV_CODEC_FLAG_BITEXACT;
     if (format_->oformat->flags & AVFMT_GLOBALHEADER) codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
@@ -106,7 +111,7 @@ std::string M4aEncoder::encode(const Samples& samples) {
         av_frame_unref(frame_.get());
         frame_->nb_samples = static_cast<int>(count);
         frame_->format = codec_->sample_fmt;
-        frame_->sample_rate = kSampleRate;
+        frame_->sample_rate = options_.sampleRate;
         if (const int copied = av_channel_layout_copy(&frame_->ch_layout, &codec_->ch_layout);
             copied < 0) {
             return errorText(copied);
@@ -143,7 +148,8 @@ std::string M4aEncoder::finish() {
 
 }  // namespace
 
-std::string writeM4a(const std::filesystem::path& file, const Samples& samples) {
+std::string writeM4a(const std::filesystem::path& file, const Samples& samples,
+                     const M4aOptions& options) {
     if (samples.empty()) return "no samples";
     // Written beside the target and renamed, so a stopped build never leaves half a file;
     // the muxer wants the partial name to end in .m4a too.
@@ -151,7 +157,7 @@ std::string writeM4a(const std::filesystem::path& file, const Samples& samples) 
         file.parent_path() / (".partial-" + file.filename().string());
     std::string failed;
     {
-        M4aEncoder encoder;
+        M4aEncoder encoder(options);
         failed = encoder.open(partial);
         if (failed.empty()) failed = encoder.encode(samples);
         if (failed.empty()) failed = encoder.finish();

@@ -4,17 +4,34 @@
 #include <cstdarg>
 #include <cstring>
 #include <memory>
+#include <numeric>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/channel_layout.h>
 #include <libavutil/mathematics.h>
+#include <libavutil/opt.h>
 #include <libswresample/swresample.h>
 }
 
 namespace engine {
 namespace {
+
+// An AAC-LC decoder lags one frame behind what went into the encoder.
+constexpr int kAacPrimingFrames = 1024;
+// libsoxr at 20 bits (stopband about -120 dB, far under a 16-bit source's noise) with the
+// passband to 95% of the lower Nyquist: 20.9 kHz at the mix rate, beyond hearing, and all
+// but the top 5% of a 22.05 kHz source. Its filters reach about 170 source frames either
+// side (8 kHz to 96 kHz sources), so 50 ms of wrap-around context leaves them a wide margin.
+constexpr const char* kResampler = "soxr";
+constexpr double kResamplerPrecisionBits = 20;
+constexpr double kResamplerCutoff = 0.95;
+constexpr double kLoopContextSeconds = 0.05;
+// Fed whole, a long sound makes the resampler buffer all of it: pieces of this size keep its
+// work in cache and are several times faster.
+constexpr std::size_t kResamplePieceFrames = 16384;
 
 struct FormatCloser {
     void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
@@ -44,6 +61,7 @@ struct Options {
 struct ChannelLayout {
     AVChannelLayout layout{};
     ChannelLayout() = default;
+    explicit ChannelLayout(int channels) { av_channel_layout_default(&layout, channels); }
     ChannelLayout(const ChannelLayout&) = delete;
     ChannelLayout& operator=(const ChannelLayout&) = delete;
     ~ChannelLayout() { av_channel_layout_uninit(&layout); }
@@ -76,27 +94,71 @@ std::string errorText(int code) {
     return text;
 }
 
-// One file's decoding from open to the last resampled frame. Each step returns an empty
-// string on success or the reason it failed.
+// A file's sound at its own rate, interleaved, in one channel or two: a mono sound is
+// resampled once and only then copied to both sides.
+struct SourceSound {
+    int rate = 0;
+    int channels = 0;
+    std::vector<float> samples;
+    std::size_t begin = 0;  // in frames: the sound proper, without the codec's padding
+    std::size_t end = 0;
+
+    std::size_t frames() const { return end - begin; }
+    const float* at(std::size_t frame) const {
+        return samples.data() + (begin + frame) * static_cast<std::size_t>(channels);
+    }
+};
+
+// Appends what one swresample context makes of its input to an interleaved float buffer.
+// With no input it drains what the context still holds.
+std::string convertInto(SwrContext* converter, int channels, std::vector<float>& out,
+                        const uint8_t* const* input, int inputFrames) {
+    while (true) {
+        const int room = swr_get_out_samples(converter, inputFrames);
+        if (room < 0) return errorText(room);
+        if (room == 0) return {};
+        const std::size_t start = out.size();
+        out.resize(start + static_cast<std::size_t>(room) * static_cast<std::size_t>(channels));
+        auto* target = reinterpret_cast<uint8_t*>(out.data() + start);
+        const int made =
+            swr_convert(converter, &target, room, const_cast<const uint8_t**>(input), inputFrames);
+        if (made < 0) {
+            out.resize(start);
+            return errorText(made);
+        }
+        out.resize(start + static_cast<std::size_t>(made) * static_cast<std::size_t>(channels));
+        // Fed input is consumed in one call; only the drain needs to loop until empty.
+        if (input || made == 0) return {};
+    }
+}
+
+// One file's decoding from open to its last frame, at the file's own rate. Each step
+// returns an empty string on success or the reason it failed.
 class FileDecoder {
 public:
     std::string open(const std::filesystem::path& path);
     std::string decodeAll();
-    std::shared_ptr<PcmData> takeResult() { return std::move(pcm_); }
+    SourceSound takeSound() { return std::move(sound_); }
 
 private:
     std::string openCodec();
-    std::string openResampler();
+    std::string openConverter(const AVFrame& first);
     std::string sendAndReceive(const AVPacket* packet);  // null packet: flush the decoder
-    std::string appendConverted(const uint8_t** input, int inputFrames);
-    void trimToDeclaredLength();
+    std::string convertFrame(const AVFrame& frame);
+    void noteTiming(const AVPacket& packet);
+    void trimPadding();
 
     std::unique_ptr<AVFormatContext, FormatCloser> format_;
     std::unique_ptr<AVCodecContext, CodecFreer> codec_;
-    std::unique_ptr<SwrContext, ResamplerFreer> resampler_;
+    std::unique_ptr<SwrContext, ResamplerFreer> converter_;
     std::unique_ptr<AVFrame, FrameFreer> frame_{av_frame_alloc()};
     const AVStream* stream_ = nullptr;
-    std::shared_ptr<PcmData> pcm_ = std::make_shared<PcmData>();
+    // What the converter was set up for: every frame must match it.
+    int inputFormat_ = -1;
+    int inputChannels_ = 0;
+    int64_t firstPts_ = AV_NOPTS_VALUE;  // of the stream's first packet
+    int64_t skippedByDecoder_ = 0;       // frames the container told the decoder to drop
+    SourceSound sound_;
 };
 
 std::string FileDecoder::open(const std::filesystem::path& path) {
@@ -127,29 +189,35 @@ std::string FileDecoder::openCodec() {
     if (const int opened = avcodec_open2(codec_.get(), codec, nullptr); opened < 0) {
         return errorText(opened);
     }
-    if (codec_->sample_rate <= 0 || codec_->ch_layout.nb_channels <= 0) {
-        return "no sample rate or channel count";
-    }
-    return openResampler();
+    return {};
 }
 
-std::string FileDecoder::openResampler() {
+// Set up from the first decoded frame, which says what the decoder really puts out (the
+// container's parameters may say otherwise). Mono stays mono for now; more than two
+// channels are mixed down to stereo.
+std::string FileDecoder::openConverter(const AVFrame& first) {
+    if (first.sample_rate <= 0 || first.ch_layout.nb_channels <= 0) {
+        return "no sample rate or channel count";
+    }
     ChannelLayout input;
-    if (codec_->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
-        av_channel_layout_default(&input.layout, codec_->ch_layout.nb_channels);
-    } else if (const int copied = av_channel_layout_copy(&input.layout, &codec_->ch_layout);
+    if (first.ch_layout.nb_channels == 1 || first.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+        av_channel_layout_default(&input.layout, first.ch_layout.nb_channels);
+    } else if (const int copied = av_channel_layout_copy(&input.layout, &first.ch_layout);
                copied < 0) {
         return errorText(copied);
     }
-    ChannelLayout output;
-    av_channel_layout_default(&output.layout, kMixChannels);
+    sound_.rate = first.sample_rate;
+    sound_.channels = first.ch_layout.nb_channels == 1 ? 1 : kMixChannels;
+    ChannelLayout output(sound_.channels);
     SwrContext* raw = nullptr;
     const int made =
-        swr_alloc_set_opts2(&raw, &output.layout, AV_SAMPLE_FMT_FLT, kMixSampleRate, &input.layout,
-                            codec_->sample_fmt, codec_->sample_rate, 0, nullptr);
-    resampler_.reset(raw);
+        swr_alloc_set_opts2(&raw, &output.layout, AV_SAMPLE_FMT_FLT, sound_.rate, &input.layout,
+                            static_cast<AVSampleFormat>(first.format), sound_.rate, 0, nullptr);
+    converter_.reset(raw);
     if (made < 0) return errorText(made);
-    if (const int ready = swr_init(resampler_.get()); ready < 0) return errorText(ready);
+    if (const int ready = swr_init(converter_.get()); ready < 0) return errorText(ready);
+    inputFormat_ = first.format;
+    inputChannels_ = first.ch_layout.nb_channels;
     return {};
 }
 
@@ -159,15 +227,36 @@ std::string FileDecoder::decodeAll() {
     // A read error is taken as the end of a cut-off file: what came before still plays.
     while (av_read_frame(format_.get(), packet.get()) >= 0) {
         std::string failed;
-        if (packet->stream_index == stream_->index) failed = sendAndReceive(packet.get());
+        if (packet->stream_index == stream_->index) {
+            noteTiming(*packet);
+            failed = sendAndReceive(packet.get());
+        }
         av_packet_unref(packet.get());
         if (!failed.empty()) return failed;
     }
     if (std::string failed = sendAndReceive(nullptr); !failed.empty()) return failed;
-    if (std::string failed = appendConverted(nullptr, 0); !failed.empty()) return failed;
-    trimToDeclaredLength();
-    if (pcm_->frames() == 0) return "no sound in the file";
+    if (converter_) {
+        if (std::string failed =
+                convertInto(converter_.get(), sound_.channels, sound_.samples, nullptr, 0);
+            !failed.empty()) {
+            return failed;
+        }
+    }
+    trimPadding();
+    if (sound_.frames() == 0) return "no sound in the file";
     return {};
+}
+
+void FileDecoder::noteTiming(const AVPacket& packet) {
+    if (firstPts_ == AV_NOPTS_VALUE && packet.pts != AV_NOPTS_VALUE) firstPts_ = packet.pts;
+    std::size_t size = 0;
+    const uint8_t* skip = av_packet_get_side_data(&packet, AV_PKT_DATA_SKIP_SAMPLES, &size);
+    if (skip && size >= 4) {
+        // Little-endian 32 bits: the frames to drop at the start of this packet.
+        skippedByDecoder_ += static_cast<int64_t>(skip[0]) | static_cast<int64_t>(skip[1]) << 8 |
+                             static_cast<int64_t>(skip[2]) << 16 |
+                             static_cast<int64_t>(skip[3]) << 24;
+    }
 }
 
 std::string FileDecoder::sendAndReceive(const AVPacket* packet) {
@@ -180,46 +269,183 @@ std::string FileDecoder::sendAndReceive(const AVPacket* packet) {
         if (received == AVERROR(EAGAIN) || received == AVERROR_EOF) return {};
         if (received == AVERROR_INVALIDDATA) continue;
         if (received < 0) return errorText(received);
-        std::string failed =
-            appendConverted(const_cast<const uint8_t**>(frame_->extended_data), frame_->nb_samples);
+        std::string failed = convertFrame(*frame_);
         av_frame_unref(frame_.get());
         if (!failed.empty()) return failed;
     }
 }
 
-// With no input this drains what the resampler still holds.
-std::string FileDecoder::appendConverted(const uint8_t** input, int inputFrames) {
-    while (true) {
-        const int room = swr_get_out_samples(resampler_.get(), inputFrames);
-        if (room < 0) return errorText(room);
-        if (room == 0) return {};
-        const std::size_t start = pcm_->samples.size();
-        pcm_->samples.resize(start + static_cast<std::size_t>(room) * kMixChannels);
-        auto* out = reinterpret_cast<uint8_t*>(pcm_->samples.data() + start);
-        const int made = swr_convert(resampler_.get(), &out, room, input, inputFrames);
-        if (made < 0) {
-            pcm_->samples.resize(start);
-            return errorText(made);
-        }
-        pcm_->samples.resize(start + static_cast<std::size_t>(made) * kMixChannels);
-        // Fed input is consumed in one call; only the drain needs to loop until empty.
-        if (input || made == 0) return {};
+std::string FileDecoder::convertFrame(const AVFrame& frame) {
+    if (!converter_) {
+        if (std::string failed = openConverter(frame); !failed.empty()) return failed;
+    }
+    // The converter reads as many channel planes as it was set up for: a frame that
+    // changed its layout would be read past its end.
+    if (frame.format != inputFormat_ || frame.ch_layout.nb_channels != inputChannels_ ||
+        frame.sample_rate != sound_.rate) {
+        return "the sound changes its format partway through";
+    }
+    return convertInto(converter_.get(), sound_.channels, sound_.samples, frame.extended_data,
+                       frame.nb_samples);
+}
+
+// What FFmpeg 5.1 makes of an AAC .m4a written by its own encoder (measured): with an edit
+// list the first packet has pts -1024 and carries AV_PKT_DATA_SKIP_SAMPLES of 1024, which
+// the decoder applies, and the duration is the edit's, the sound exactly. Written with
+// use_editlist=0 nothing is skipped, the first packet has pts 0 and the duration counts
+// from there: priming plus sound. An iTunSMPB tag gives the skip side data, but pts stays 0
+// and the duration still counts the priming. The codec parameters' initial_padding and
+// trailing_padding stay 0 in all three. So where nothing was skipped the codec's padding is
+// cut here, and the declared duration is taken to count from pts 0.
+void FileDecoder::trimPadding() {
+    const std::size_t decoded =
+        sound_.samples.size() / static_cast<std::size_t>(std::max(sound_.channels, 1));
+    int64_t priming = 0;
+    int64_t trailing = 0;
+    if (skippedByDecoder_ == 0) {
+        const AVCodecParameters& parameters = *stream_->codecpar;
+        const bool aacLc =
+            codec_->codec_id == AV_CODEC_ID_AAC && codec_->profile == FF_PROFILE_AAC_LOW;
+        priming = parameters.initial_padding > 0 ? parameters.initial_padding
+                  : aacLc                        ? kAacPrimingFrames
+                                                 : 0;
+        trailing = std::max(parameters.trailing_padding, 0);
+    }
+    sound_.begin = std::min(static_cast<std::size_t>(priming), decoded);
+    sound_.end = decoded - std::min(static_cast<std::size_t>(trailing), decoded - sound_.begin);
+    if (stream_->duration == AV_NOPTS_VALUE || stream_->duration <= 0 || sound_.rate <= 0) return;
+    const AVRational frameTime{1, sound_.rate};
+    const int64_t declared = av_rescale_q(stream_->duration, stream_->time_base, frameTime);
+    const int64_t firstPts =
+        firstPts_ == AV_NOPTS_VALUE ? 0 : av_rescale_q(firstPts_, stream_->time_base, frameTime);
+    // A timeline that does not start at zero counts its duration from its own start.
+    const int64_t lead =
+        firstPts > 0 ? 0 : std::max<int64_t>(0, firstPts + skippedByDecoder_ + priming);
+    const int64_t length = declared - lead;
+    if (length > 0 && static_cast<std::size_t>(length) < sound_.frames()) {
+        sound_.end = sound_.begin + static_cast<std::size_t>(length);
     }
 }
 
-// AAC pads its last frame; the container's duration says where the sound really ends.
-void FileDecoder::trimToDeclaredLength() {
-    if (stream_->duration == AV_NOPTS_VALUE || stream_->duration <= 0) return;
-    const int64_t declared =
-        av_rescale_q(stream_->duration, stream_->time_base, AVRational{1, kMixSampleRate});
-    if (declared > 0 && static_cast<std::size_t>(declared) < pcm_->frames()) {
-        pcm_->samples.resize(static_cast<std::size_t>(declared) * kMixChannels);
+// The mix rate's frames per source frame as the smallest whole ratio: every `sourcePeriod`
+// source frames make exactly `mixPeriod` mix frames.
+struct RateRatio {
+    int64_t mixPeriod = 1;
+    int64_t sourcePeriod = 1;
+
+    explicit RateRatio(int rate) {
+        const int64_t common = std::gcd(int64_t{kMixSampleRate}, int64_t{rate});
+        mixPeriod = kMixSampleRate / common;
+        sourcePeriod = rate / common;
     }
+    std::size_t mixFrames(std::size_t sourceFrames) const {  // rounded to the nearest
+        return static_cast<std::size_t>(
+            (static_cast<int64_t>(sourceFrames) * mixPeriod + sourcePeriod / 2) / sourcePeriod);
+    }
+};
+
+// Resamples a sound to the mix rate, keeping its channel count.
+class MixRateConverter {
+public:
+    std::string open(const SourceSound& sound, std::size_t inputFrames);
+    // Feeds `count` frames of the sound played as a ring, starting at frame `from`.
+    std::string feedRing(std::size_t from, std::size_t count);
+    std::string finish() {
+        return convertInto(converter_.get(), sound_->channels, out_, nullptr, 0);
+    }
+    std::vector<float> take() { return std::move(out_); }
+
+private:
+    const SourceSound* sound_ = nullptr;
+    std::unique_ptr<SwrContext, ResamplerFreer> converter_;
+    std::vector<float> out_;
+};
+
+std::string MixRateConverter::open(const SourceSound& sound, std::size_t inputFrames) {
+    sound_ = &sound;
+    ChannelLayout layout(sound.channels);
+    SwrContext* raw = nullptr;
+    const int made = swr_alloc_set_opts2(&raw, &layout.layout, AV_SAMPLE_FMT_FLT, kMixSampleRate,
+                                         &layout.layout, AV_SAMPLE_FMT_FLT, sound.rate, 0, nullptr);
+    converter_.reset(raw);
+    if (made < 0) return errorText(made);
+    if (const int set = av_opt_set(raw, "resampler", kResampler, 0); set < 0) return errorText(set);
+    if (const int set = av_opt_set_double(raw, "precision", kResamplerPrecisionBits, 0); set < 0) {
+        return errorText(set);
+    }
+    if (const int set = av_opt_set_double(raw, "cutoff", kResamplerCutoff, 0); set < 0) {
+        return errorText(set);
+    }
+    if (const int ready = swr_init(raw); ready < 0) return errorText(ready);
+    // Room for stereo even when mono, so copying it to both sides needs no second buffer.
+    out_.reserve((RateRatio(sound.rate).mixFrames(inputFrames) + 1) * kMixChannels);
+    return {};
+}
+
+std::string MixRateConverter::feedRing(std::size_t from, std::size_t count) {
+    const std::size_t length = sound_->frames();
+    std::size_t at = from % length;
+    while (count > 0) {
+        const std::size_t piece = std::min({count, length - at, kResamplePieceFrames});
+        const auto* input = reinterpret_cast<const uint8_t*>(sound_->at(at));
+        if (std::string failed = convertInto(converter_.get(), sound_->channels, out_, &input,
+                                             static_cast<int>(piece));
+            !failed.empty()) {
+            return failed;
+        }
+        count -= piece;
+        at = (at + piece) % length;
+    }
+    return {};
+}
+
+// The sound at the mix rate in its own channel count, round(frames * 44100 / rate) long.
+// A loop is resampled with the ring around it, a whole number of rate periods of context
+// on each side so the cut falls exactly on the output grid; a one-shot sees silence.
+std::string resampleToMixRate(const SourceSound& sound, SoundUse use, std::vector<float>& out) {
+    const RateRatio ratio(sound.rate);
+    const std::size_t length = sound.frames();
+    std::size_t context = 0;
+    if (use == SoundUse::Loop) {
+        const auto wanted = static_cast<int64_t>(kLoopContextSeconds * sound.rate) + 1;
+        const int64_t periods = (wanted + ratio.sourcePeriod - 1) / ratio.sourcePeriod;
+        context = static_cast<std::size_t>(periods * ratio.sourcePeriod);
+    }
+    const std::size_t fed = context + length + context;
+    MixRateConverter converter;
+    if (std::string failed = converter.open(sound, fed); !failed.empty()) return failed;
+    const std::size_t ringStart = length - context % length;
+    if (std::string failed = converter.feedRing(ringStart, fed); !failed.empty()) {
+        return failed;
+    }
+    if (std::string failed = converter.finish(); !failed.empty()) return failed;
+    out = converter.take();
+    const auto channels = static_cast<std::size_t>(sound.channels);
+    const std::size_t skip = ratio.mixFrames(context) * channels;
+    const std::size_t keep = ratio.mixFrames(length) * channels;
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(skip, out.size())));
+    out.resize(keep, 0.0f);  // a one-shot's filter tail may fall short of the rounded length
+    return {};
+}
+
+// The mixer's stereo: a mono channel is copied to both sides at full level.
+std::shared_ptr<PcmData> toMixChannels(std::vector<float> samples, int channels) {
+    auto pcm = std::make_shared<PcmData>();
+    if (channels == 1) {
+        const std::size_t frames = samples.size();
+        samples.resize(frames * kMixChannels);
+        for (std::size_t frame = frames; frame-- > 0;) {
+            samples[frame * 2] = samples[frame * 2 + 1] = samples[frame];
+        }
+    }
+    pcm->samples = std::move(samples);
+    pcm->samples.shrink_to_fit();
+    return pcm;
 }
 
 }  // namespace
 
-DecodedAudio decodeAudioFile(const std::filesystem::path& path) {
+DecodedAudio decodeAudioFile(const std::filesystem::path& path, SoundUse use) {
     static const bool complaintsKept = [] {
         av_log_set_callback(&keepComplaint);
         return true;
@@ -233,9 +459,21 @@ DecodedAudio decodeAudioFile(const std::filesystem::path& path) {
     if (std::string failed = decoder.decodeAll(); !failed.empty()) {
         return {nullptr, withComplaint(std::move(failed))};
     }
-    std::shared_ptr<PcmData> pcm = decoder.takeResult();
-    pcm->samples.shrink_to_fit();
-    return {std::move(pcm), {}};
+    SourceSound sound = decoder.takeSound();
+    if (sound.rate == kMixSampleRate) {
+        // Untouched, sample for sample: only the padding goes.
+        const auto channels = static_cast<std::size_t>(sound.channels);
+        sound.samples.resize(sound.end * channels);
+        sound.samples.erase(
+            sound.samples.begin(),
+            sound.samples.begin() + static_cast<std::ptrdiff_t>(sound.begin * channels));
+        return {toMixChannels(std::move(sound.samples), sound.channels), {}, false};
+    }
+    std::vector<float> resampled;
+    if (std::string failed = resampleToMixRate(sound, use, resampled); !failed.empty()) {
+        return {nullptr, withComplaint(std::move(failed))};
+    }
+    return {toMixChannels(std::move(resampled), sound.channels), {}, true};
 }
 
 }  // namespace engine

@@ -24,16 +24,55 @@ uint32_t AudioEngine::playEffect(std::string_view file, bool loop) {
     if (nextEffectId_ == 0) nextEffectId_ = 1;  // 0 is never an id, even after 2^32 plays
     trace("effect", formatText("play %u \"%.*s\" loop=%d", static_cast<unsigned>(id),
                                static_cast<int>(file.size()), file.data(), loop ? 1 : 0));
-    std::shared_ptr<const PcmData> pcm = cache_.load(file);
-    if (pcm && !makeRoomForEffect()) {
-        log("AUDIO: too many looping effects at once; \"%.*s\" is not heard",
-            static_cast<int>(file.size()), file.data());
-        pcm.reset();
+    EffectVoice effect;
+    effect.id = id;
+    effect.sound = cache_.request(file, loop ? SoundUse::Loop : SoundUse::Once);
+    effect.loop = loop;
+    effect.playedAt = mixer_.framesRendered();
+    if (effect.sound->state == SoundCache::Sound::State::Loading) {
+        effect.waiting = true;
+    } else if (!startEffect(effect)) {
+        return id;
     }
-    if (!pcm && !loop) return id;  // silence of length 0: over at once
-    if (pcm) startVoice(id, AudioBus::Effects, pcm.get(), loop);
-    effects_.push_back({id, std::move(pcm), loop, false, false});
+    effects_.push_back(std::move(effect));
     return id;
+}
+
+// A sound that failed plays as silence: of length 0, over at once, or a silent loop.
+bool AudioEngine::startEffect(EffectVoice& effect) {
+    effect.waiting = false;
+    if (effect.sound->state != SoundCache::Sound::State::Ready) return effect.loop;
+    if (!makeRoomForEffect()) {
+        log("AUDIO: too many looping effects at once; \"%s\" is not heard",
+            effect.sound->name.c_str());
+        return effect.loop;
+    }
+    effect.pcm = effect.sound->pcm;
+    startVoice(effect.id, AudioBus::Effects, effect.pcm.get(), effect.loop, effect.paused);
+    return true;
+}
+
+// The effects waiting for this sound start now, as the newest ones. A short one-shot that
+// would come in well after its moment (a click after the tap) is dropped instead.
+void AudioEngine::settleEffects(const Sound& sound) {
+    constexpr uint64_t kTooLateFrames = kMixSampleRate * 15 / 100;  // 0.15 s
+    constexpr std::size_t kShortFrames = kMixSampleRate;            // 1 s
+    std::vector<EffectVoice> starting;
+    std::erase_if(effects_, [&](EffectVoice& e) {
+        if (!e.waiting || e.sound != sound) return false;
+        starting.push_back(std::move(e));
+        return true;
+    });
+    for (EffectVoice& effect : starting) {
+        const uint64_t late = mixer_.framesRendered() - effect.playedAt;
+        if (!effect.loop && sound->state == SoundCache::Sound::State::Ready &&
+            late > kTooLateFrames && sound->pcm->frames() < kShortFrames) {
+            log("AUDIO: \"%s\" was decoded %.2f s after its play; not played", sound->name.c_str(),
+                static_cast<double>(late) / kMixSampleRate);
+            continue;
+        }
+        if (startEffect(effect)) effects_.push_back(std::move(effect));
+    }
 }
 
 // The oldest one-shot effect gives way; loops are kept, their ids are held by the game.
@@ -130,7 +169,11 @@ bool AudioEngine::isEffectPaused(uint32_t id) {
 void AudioEngine::preloadEffect(std::string_view file) {
     pump();
     traceEffectFile("preload", file);
-    (void)cache_.load(file);
+    (void)cache_.request(file, SoundUse::Once);
+}
+
+void AudioEngine::prefetch(std::string_view file, bool loop) {
+    (void)cache_.prefetch(file, loop ? SoundUse::Loop : SoundUse::Once);
 }
 
 void AudioEngine::unloadEffect(std::string_view file) {

@@ -43,8 +43,15 @@ bool AudioEngine::useSdlOutput() {
     return true;
 }
 
-void AudioEngine::advanceSilentOutput(double seconds) {
-    if (sdl_ || !(seconds > 0)) return;  // the device's thread owns the mixer then
+void AudioEngine::advance(double seconds) {
+    if (sdl_) {
+        pump();  // the device's thread owns the mixer
+        return;
+    }
+    cache_.waitForDecoding();
+    pump();
+    settle();
+    if (!(seconds > 0)) return;
     silentFramesOwed_ += seconds * kMixSampleRate;
     // A hair of slack: 1/60 s is 735 frames exactly, but its binary sum may fall short.
     auto frames = static_cast<std::size_t>(silentFramesOwed_ + 1e-6);
@@ -71,6 +78,10 @@ float AudioEngine::outputPeak() const {
     return mixer_.lastPeak();
 }
 
+void AudioEngine::holdDecoding(bool held) {
+    cache_.holdDecoding(held);
+}
+
 void AudioEngine::shutdown() {
     sdl_.reset();
     mixer_.clear();
@@ -79,62 +90,82 @@ void AudioEngine::shutdown() {
     overflow_.clear();
     retired_.clear();
     cache_.clear();
+    cache_.holdDecoding(false);
     silentFramesOwed_ = 0;
     silentSink_ = nullptr;  // its owner may not outlive the run that set it
     musicVolume_ = effectsVolume_ = 1.0f;
-    mixer_.setVolume(AudioBus::Music, musicVolume_);
-    mixer_.setVolume(AudioBus::Effects, effectsVolume_);
     // Ids keep counting: an id handed out before must never name a later effect.
 }
 
 void AudioEngine::setMusicVolume(float volume) {
     pump();
     musicVolume_ = clampVolume(volume);
-    mixer_.setVolume(AudioBus::Music, musicVolume_);
+    setVolume(AudioBus::Music, musicVolume_);
     trace("volume", formatText("music %g", static_cast<double>(musicVolume_)));
 }
 
 void AudioEngine::setEffectsVolume(float volume) {
     pump();
     effectsVolume_ = clampVolume(volume);
-    mixer_.setVolume(AudioBus::Effects, effectsVolume_);
+    setVolume(AudioBus::Effects, effectsVolume_);
     trace("volume", formatText("effects %g", static_cast<double>(effectsVolume_)));
 }
 
-// Catches up with the mixer: queued commands, sound data it let go of, voices that ended.
+void AudioEngine::setVolume(AudioBus bus, float volume) {
+    send({.kind = MixerCommand::Kind::Volume, .bus = bus, .volume = volume});
+}
+
+// Catches up with the mixer: queued commands, voices that are over. With the device, also
+// what the decoder finished; the silent output does that once a frame, so runs repeat.
 void AudioEngine::pump() {
     while (!overflow_.empty() && mixer_.trySend(overflow_.front()))
         overflow_.pop_front();
-    const uint64_t applied = mixer_.appliedSequence();
-    std::erase_if(retired_, [applied](const Retired& r) { return r.sequence <= applied; });
-    while (std::optional<uint64_t> voice = mixer_.takeEnded())
-        voiceEnded(*voice);
+    while (std::optional<uint64_t> voice = mixer_.takeFinished())
+        voiceFinished(*voice);
+    if (sdl_) settle();
 }
 
-void AudioEngine::send(MixerCommand command) {
-    command.sequence = nextSequence_++;
+void AudioEngine::send(const MixerCommand& command) {
     // Order matters (a stop must not overtake its start), so once one waits all wait.
     if (!overflow_.empty() || !mixer_.trySend(command)) overflow_.push_back(command);
 }
 
-void AudioEngine::startVoice(uint64_t voice, AudioBus bus, const PcmData* pcm, bool loop) {
-    send({.kind = MixerCommand::Kind::Start, .bus = bus, .loop = loop, .voice = voice, .pcm = pcm});
+void AudioEngine::startVoice(uint64_t voice, AudioBus bus, const PcmData* pcm, bool loop,
+                             bool paused) {
+    send({.kind = MixerCommand::Kind::Start,
+          .bus = bus,
+          .loop = loop,
+          .paused = paused,
+          .voice = voice,
+          .pcm = pcm});
 }
 
-// The data stays alive until the mixer has applied the stop: it may be mid-block on it.
+// The data stays alive until the mixer reports the voice over: it fades out first.
 void AudioEngine::stopVoice(uint64_t voice, std::shared_ptr<const PcmData> pcm) {
     send({.kind = MixerCommand::Kind::Stop, .voice = voice});
-    retired_.push_back({nextSequence_ - 1, std::move(pcm)});
+    retired_.push_back({voice, std::move(pcm)});
 }
 
-void AudioEngine::voiceEnded(uint64_t voice) {
+void AudioEngine::voiceFinished(uint64_t voice) {
+    if (auto retired = std::find_if(retired_.begin(), retired_.end(),
+                                    [voice](const Retired& r) { return r.voice == voice; });
+        retired != retired_.end()) {
+        retired_.erase(retired);
+        return;
+    }
     if (voice == music_.voice) {
         music_.voice = 0;
         music_.state = MusicState::Over;
         return;
     }
-    // A report for a voice stopped meanwhile matches nothing and is dropped.
     std::erase_if(effects_, [voice](const EffectVoice& e) { return e.pcm && e.id == voice; });
+}
+
+void AudioEngine::settle() {
+    for (const Sound& sound : cache_.collect()) {
+        settleMusic(sound);
+        settleEffects(sound);
+    }
 }
 
 }  // namespace engine

@@ -18,31 +18,45 @@ void traceMusicFile(const char* verb, std::string_view file, const char* suffix 
 void AudioEngine::preloadMusic(std::string_view file) {
     pump();
     traceMusicFile("preload", file);
-    (void)cache_.load(file);
+    (void)cache_.request(file, SoundUse::Loop);  // the game's music loops
 }
 
 void AudioEngine::playMusic(std::string_view file, bool loop) {
     pump();
     traceMusicFile("play", file, loop ? " loop=1" : " loop=0");
     stopMusicVoice();
-    music_ = MusicTrack{std::string(file), cache_.load(file), loop, MusicState::Stopped, 0};
+    music_ = MusicTrack{std::string(file),
+                        cache_.request(file, loop ? SoundUse::Loop : SoundUse::Once),
+                        nullptr,
+                        loop,
+                        MusicState::Stopped,
+                        0};
     startMusicVoice();
 }
 
-// A track that failed to load plays as silence: over at once, or a silent loop.
-void AudioEngine::startMusicVoice() {
-    music_.state = MusicState::Playing;
-    if (!music_.pcm) {
+// A track still loading starts once it is decoded; one that failed to load plays as
+// silence: over at once, or a silent loop.
+void AudioEngine::startMusicVoice(bool paused) {
+    music_.state = paused ? MusicState::Paused : MusicState::Playing;
+    if (!music_.sound || music_.sound->state == SoundCache::Sound::State::Loading) return;
+    if (music_.sound->state == SoundCache::Sound::State::Failed) {
         if (!music_.loop) music_.state = MusicState::Over;
         return;
     }
+    music_.pcm = music_.sound->pcm;
     music_.voice = kMusicVoiceBit | nextMusicVoice_++;
-    startVoice(music_.voice, AudioBus::Music, music_.pcm.get(), music_.loop);
+    startVoice(music_.voice, AudioBus::Music, music_.pcm.get(), music_.loop, paused);
+}
+
+void AudioEngine::settleMusic(const Sound& sound) {
+    if (sound != music_.sound || music_.voice != 0) return;
+    if (music_.state != MusicState::Playing && music_.state != MusicState::Paused) return;
+    startMusicVoice(music_.state == MusicState::Paused);
 }
 
 void AudioEngine::stopMusicVoice() {
     if (music_.voice == 0) return;
-    stopVoice(music_.voice, music_.pcm);
+    stopVoice(music_.voice, std::move(music_.pcm));
     music_.voice = 0;
 }
 
@@ -78,6 +92,7 @@ void AudioEngine::stopMusic(bool releaseData) {
     if (releaseData) {
         cache_.drop(music_.file);
         music_.pcm.reset();
+        music_.sound.reset();
     }
 }
 
