@@ -60,8 +60,8 @@ Bytes box(const char* type, const Bytes& content) {
 }
 
 Bytes withFlags(const std::string& text) {  // a full box's version and flags, then text
-    Bytes bytes(4, '\0');
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    Bytes bytes(4 + text.size(), '\0');
+    std::copy(text.begin(), text.end(), bytes.begin() + 4);
     return bytes;
 }
 
