@@ -4,18 +4,21 @@
 // BM_FirstPlayOfMusic, taken turn about within every iteration so both see the same machine:
 // "now_ms" is what playMusic costs the engine thread, which hands the decoding to the worker
 // (the benchmark's own time); "decode_ms" is the decoding that used to run right there on
-// the first play, and still runs, on the worker; "decode_over_now" is their ratio. A frame
-// lasts 16.7 ms: the first play must cost well under one millisecond.
+// the first play, and still runs, on the worker; "decode_over_now" is their ratio. Each is
+// the median over the iterations, as a busy machine preempts the odd one. A frame lasts
+// 16.7 ms: the first play must cost well under one millisecond.
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "AacWriter.h"
 #include "engine/audio/AudioDecoder.h"
@@ -27,6 +30,11 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 constexpr const char* kMusic = "first_play_music.m4a";
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -76,7 +84,7 @@ void BM_FirstPlayOfMusic(benchmark::State& state) {
     }
     engine::AudioEngine& audio = engine::AudioEngine::instance();
     audio.useSilentOutput();
-    double decodeTotal = 0, nowTotal = 0;
+    std::vector<double> decodes, nows;
     bool decodeFirst = true;
     for (auto _ : state) {
         double decode = 0, now = 0;
@@ -93,17 +101,19 @@ void BM_FirstPlayOfMusic(benchmark::State& state) {
         now = millisecondsSince(start);
         audio.advance(0);  // the silent output waits for the worker: the music is decoded
         audio.stopMusic(/*releaseData=*/true);  // so the next play is a first play again
+        // Two frames: the stop is applied, then its data is freed, here and not in the next play.
+        audio.advance(1.0 / 60);
+        audio.advance(1.0 / 60);
         if (!decodeFirst) decodeOnThisThread();
         decodeFirst = !decodeFirst;
         state.SetIterationTime(now / 1000);
-        decodeTotal += decode;
-        nowTotal += now;
+        decodes.push_back(decode);
+        nows.push_back(now);
     }
     audio.shutdown();
-    const auto runs = static_cast<double>(state.iterations());
-    state.counters["now_ms"] = nowTotal / runs;
-    state.counters["decode_ms"] = decodeTotal / runs;
-    state.counters["decode_over_now"] = decodeTotal / nowTotal;
+    state.counters["now_ms"] = median(nows);
+    state.counters["decode_ms"] = median(decodes);
+    state.counters["decode_over_now"] = median(decodes) / median(nows);
 }
 BENCHMARK(BM_FirstPlayOfMusic)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(20);
 
