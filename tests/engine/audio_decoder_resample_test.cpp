@@ -21,6 +21,7 @@
 
 #include "engine/audio/AudioDecoder.h"
 #include "engine/audio/Mixer.h"
+#include "support/WavFile.h"
 
 namespace engine {
 namespace {
@@ -35,37 +36,6 @@ Signal tone(double hertz, int rate) {
         return kAmplitude *
                std::sin(2 * std::numbers::pi * hertz * static_cast<double>(frame) / rate);
     };
-}
-
-void putLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.put(static_cast<char>(value >> (8 * i)));
-}
-
-int16_t toSixteenBits(double value) {
-    return static_cast<int16_t>(std::lround(std::clamp(value, -1.0, 32767.0 / 32768) * 32768));
-}
-
-void writeWav(const std::filesystem::path& path, int rate, int channels, std::size_t frames,
-              const Signal& sample) {
-    std::ofstream out(path, std::ios::binary);
-    const auto dataBytes = static_cast<uint32_t>(frames * static_cast<std::size_t>(channels) * 2);
-    out.write("RIFF", 4);
-    putLittleEndian(out, 36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
-    putLittleEndian(out, 16, 4);
-    putLittleEndian(out, 1, 2);  // PCM
-    putLittleEndian(out, static_cast<uint32_t>(channels), 2);
-    putLittleEndian(out, static_cast<uint32_t>(rate), 4);
-    putLittleEndian(out, static_cast<uint32_t>(rate * channels * 2), 4);
-    putLittleEndian(out, static_cast<uint32_t>(channels * 2), 2);
-    putLittleEndian(out, 16, 2);
-    out.write("data", 4);
-    putLittleEndian(out, dataBytes, 4);
-    for (std::size_t frame = 0; frame < frames; ++frame) {
-        for (int channel = 0; channel < channels; ++channel)
-            putLittleEndian(out, static_cast<uint16_t>(toSixteenBits(sample(frame, channel))), 2);
-    }
 }
 
 std::vector<float> channelOf(const PcmData& pcm, int channel) {
@@ -109,7 +79,7 @@ protected:
     std::filesystem::path newWav(int rate, int channels, std::size_t frames, const Signal& sample) {
         const std::filesystem::path path =
             directory_ / ("sound" + std::to_string(files_++) + ".wav");
-        writeWav(path, rate, channels, frames, sample);
+        enginetest::writeWav(path, {.rate = rate, .channels = channels}, frames, sample);
         return path;
     }
     DecodedAudio decodeWav(int rate, int channels, std::size_t frames, const Signal& sample,
@@ -207,7 +177,7 @@ TEST_F(AudioDecoderResample, MixRateSoundIsUntouchedSampleForSampleWhateverItsUs
         for (std::size_t frame = 0; frame < frames; ++frame) {
             for (int side = 0; side < kMixChannels; ++side) {
                 const float expected =
-                    toSixteenBits(ramp(frame, channels == 1 ? 0 : side)) / 32768.0f;
+                    enginetest::toSixteenBits(ramp(frame, channels == 1 ? 0 : side)) / 32768.0f;
                 ASSERT_EQ(once.data->samples[frame * 2 + static_cast<std::size_t>(side)], expected)
                     << "frame " << frame << " side " << side;
             }

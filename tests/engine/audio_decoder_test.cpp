@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "engine/audio/AudioDecoder.h"
+#include "support/WavFile.h"
 
 namespace engine {
 namespace {
@@ -86,6 +87,55 @@ TEST(AudioDecoder, RejectsFilesWithNoSoundInThem) {
         const DecodedAudio decoded = decodeAudioFile(directory / c.name);
         EXPECT_FALSE(decoded) << c.name;
         EXPECT_FALSE(decoded.error.empty()) << c.name;
+    }
+    std::filesystem::remove_all(directory);
+}
+
+// Only what the game's sounds come in is decoded, and nothing longer than the longest sound
+// (at most a few megabytes of file, so no one file can freeze the decoder or fill memory).
+TEST(AudioDecoder, DecodesOnlyTheFormatsTheGameUsesAndNothingTooLong) {
+    const std::filesystem::path directory = std::filesystem::temp_directory_path() /
+                                            ("audio_decoder_limits_" + std::to_string(getpid()));
+    std::filesystem::create_directories(directory);
+    const auto silence = [](std::size_t, int) { return 0.0; };
+    // A Sun audio file: a format FFmpeg reads, the game never ships.
+    {
+        std::ofstream au(directory / "sun.m4a", std::ios::binary);
+        const unsigned char header[] = {'.', 's', 'n', 'd', 0, 0, 0,    24,   0, 0, 0x3e, 0x80,
+                                        0,   0,   0,   3,   0, 0, 0xac, 0x44, 0, 0, 0,    1};
+        au.write(reinterpret_cast<const char*>(header), sizeof header);
+        au << std::string(16000, '\0');
+    }
+    enginetest::writeWav(directory / "eight-bit.wav", {.rate = 8000, .channels = 1, .bits = 8}, 800,
+                         silence);
+    enginetest::writeWav(directory / "slow.wav", {.rate = 4000, .channels = 1}, 400, silence);
+    enginetest::writeWav(directory / "long.wav", {.rate = 8000, .channels = 1}, 181 * 8000,
+                         silence);
+    enginetest::writeWav(directory / "long-unsaid.wav",
+                         {.rate = 8000, .channels = 1, .lengthUnknown = true}, 181 * 8000, silence);
+    enginetest::writeWav(directory / "short-enough.wav", {.rate = 8000, .channels = 1}, 8000,
+                         silence);
+    struct Case {
+        const char* name;
+        const char* error;  // empty: decodes
+    };
+    const Case cases[] = {
+        {"sun.m4a", "not AAC in .m4a or PCM in .wav"},
+        {"eight-bit.wav", "not AAC in .m4a or PCM in .wav"},
+        {"slow.wav", "a sample rate of 4000 Hz"},
+        {"long.wav", "longer than 180 s"},
+        {"long-unsaid.wav", "longer than 180 s"},
+        {"short-enough.wav", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedAudio decoded = decodeAudioFile(directory / c.name);
+        if (*c.error == '\0') {
+            EXPECT_TRUE(decoded) << decoded.error;
+        } else {
+            EXPECT_FALSE(decoded);
+            EXPECT_EQ(decoded.error.rfind(c.error, 0), 0u) << decoded.error;
+        }
     }
     std::filesystem::remove_all(directory);
 }

@@ -18,6 +18,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Assets.h"
 #include "support/AudioTest.h"
+#include "support/WavFile.h"
 
 namespace engine {
 namespace {
@@ -38,34 +39,6 @@ float toneFloat(std::size_t frame, int channel) {
     return static_cast<float>(toneSample(frame, channel)) / 32768.0f;
 }
 
-void writeLittleEndian(std::ofstream& out, uint32_t value, int bytes) {
-    for (int i = 0; i < bytes; ++i)
-        out.put(static_cast<char>(value >> (8 * i)));
-}
-
-// A 16-bit stereo WAV at the mixer's rate, sample(frame, channel) for each sample.
-template <class Sample>
-void writeWav(const std::filesystem::path& path, std::size_t frames, Sample sample) {
-    std::ofstream out(path, std::ios::binary);
-    const auto dataBytes = static_cast<uint32_t>(frames * 4);
-    out.write("RIFF", 4);
-    writeLittleEndian(out, 36 + dataBytes, 4);
-    out.write("WAVEfmt ", 8);
-    writeLittleEndian(out, 16, 4);
-    writeLittleEndian(out, 1, 2);  // PCM
-    writeLittleEndian(out, 2, 2);
-    writeLittleEndian(out, kMixSampleRate, 4);
-    writeLittleEndian(out, kMixSampleRate * 4, 4);
-    writeLittleEndian(out, 4, 2);
-    writeLittleEndian(out, 16, 2);
-    out.write("data", 4);
-    writeLittleEndian(out, dataBytes, 4);
-    for (std::size_t i = 0; i < frames; ++i) {
-        writeLittleEndian(out, static_cast<uint16_t>(sample(i, 0)), 2);
-        writeLittleEndian(out, static_cast<uint16_t>(sample(i, 1)), 2);
-    }
-}
-
 // 440 Hz at half scale: a whole number of periods in its 0.1 s, so it loops without a seam.
 constexpr std::size_t kSineFrames = 4410;
 int16_t sineSample(std::size_t frame, int /*channel*/) {
@@ -83,8 +56,13 @@ protected:
                      ("audio_record_" + std::to_string(getpid()) + "_" +
                       testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(directory_);
-        writeWav(directory_ / kSawTone, kToneFrames, toneSample);
-        writeWav(directory_ / kSine, kSineFrames, sineSample);
+        const auto sixteenBits = [](int16_t (*sample)(std::size_t, int)) {
+            return [sample](std::size_t frame, int channel) {
+                return sample(frame, channel) / 32768.0;
+            };
+        };
+        enginetest::writeWav(directory_ / kSawTone, {}, kToneFrames, sixteenBits(toneSample));
+        enginetest::writeWav(directory_ / kSine, {}, kSineFrames, sixteenBits(sineSample));
         Assets::instance().setUserDirectory(directory_);
         audio().recordSilentOutput([this](const float* samples, std::size_t frames) {
             blocks_.push_back(frames);

@@ -19,6 +19,20 @@ extern "C" {
 namespace engine {
 namespace {
 
+// Only what the game's sounds come in: AAC in MPEG-4 (the pack's and the real art's), and
+// plain PCM in WAV, whose decoded size is bounded by the file's. Any other of FFmpeg's
+// formats is one more parser for an attacker, and some (FLAC of an hour's silence in 5 MB)
+// decode to gigabytes.
+constexpr const char* kContainers = "mov,wav";
+constexpr AVCodecID kCodecs[] = {AV_CODEC_ID_AAC, AV_CODEC_ID_PCM_S16LE, AV_CODEC_ID_PCM_S24LE,
+                                 AV_CODEC_ID_PCM_F32LE};
+constexpr const char* kFormatsPlayed = "not AAC in .m4a or PCM in .wav";
+// The longest sound decoded (the game's longest is a minute of music), and the rates a
+// sound may have: at most 64 MB of mix-rate stereo, however the file describes itself.
+constexpr int64_t kLongestSeconds = 180;
+constexpr int kLowestRate = 8000;
+constexpr int kHighestRate = 96000;
+
 // An AAC-LC decoder lags one frame behind what went into the encoder.
 constexpr int kAacPrimingFrames = 1024;
 // libsoxr at 20 bits (stopband about -120 dB, far under a 16-bit source's noise) with the
@@ -94,6 +108,18 @@ std::string errorText(int code) {
     return text;
 }
 
+std::string tooLongText() {
+    return "longer than " + std::to_string(kLongestSeconds) + " s";
+}
+
+// A length the container declares (or, while decoding, what came out so far) beyond the
+// longest sound; empty when within it.
+std::string checkLength(int64_t length, AVRational unit) {
+    if (length == AV_NOPTS_VALUE || length <= 0) return {};
+    if (av_compare_ts(length, unit, kLongestSeconds, AVRational{1, 1}) > 0) return tooLongText();
+    return {};
+}
+
 // A file's sound at its own rate, interleaved, in one channel or two: a mono sound is
 // resampled once and only then copied to both sides.
 struct SourceSound {
@@ -165,8 +191,14 @@ std::string FileDecoder::open(const std::filesystem::path& path) {
     // Only plain files: a playlist-style container must not make the decoder open URLs.
     Options options;
     av_dict_set(&options.dictionary, "protocol_whitelist", "file", 0);
+    av_dict_set(&options.dictionary, "format_whitelist", kContainers, 0);
     AVFormatContext* rawFormat = nullptr;
     const int opened = avformat_open_input(&rawFormat, path.c_str(), nullptr, &options.dictionary);
+    // A container off the list is refused as an invalid argument, once probed.
+    if (opened == AVERROR(EINVAL) || opened == AVERROR_INVALIDDATA) {
+        lastComplaint.clear();
+        return kFormatsPlayed;
+    }
     if (opened < 0) return errorText(opened);
     format_.reset(rawFormat);
     if (const int found = avformat_find_stream_info(format_.get(), nullptr); found < 0) {
@@ -180,6 +212,14 @@ std::string FileDecoder::openCodec() {
     const int index = av_find_best_stream(format_.get(), AVMEDIA_TYPE_AUDIO, -1, -1, &codec, 0);
     if (index < 0 || !codec) return "no audio stream";
     stream_ = format_->streams[index];
+    if (std::find(std::begin(kCodecs), std::end(kCodecs), stream_->codecpar->codec_id) ==
+        std::end(kCodecs)) {
+        return kFormatsPlayed;
+    }
+    if (const std::string tooLong = checkLength(stream_->duration, stream_->time_base);
+        !tooLong.empty()) {
+        return tooLong;
+    }
     codec_.reset(avcodec_alloc_context3(codec));
     if (!codec_ || !frame_) return "out of memory";
     if (const int copied = avcodec_parameters_to_context(codec_.get(), stream_->codecpar);
@@ -198,6 +238,9 @@ std::string FileDecoder::openCodec() {
 std::string FileDecoder::openConverter(const AVFrame& first) {
     if (first.sample_rate <= 0 || first.ch_layout.nb_channels <= 0) {
         return "no sample rate or channel count";
+    }
+    if (first.sample_rate < kLowestRate || first.sample_rate > kHighestRate) {
+        return "a sample rate of " + std::to_string(first.sample_rate) + " Hz";
     }
     ChannelLayout input;
     if (first.ch_layout.nb_channels == 1 || first.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
@@ -285,8 +328,15 @@ std::string FileDecoder::convertFrame(const AVFrame& frame) {
         frame.sample_rate != sound_.rate) {
         return "the sound changes its format partway through";
     }
-    return convertInto(converter_.get(), sound_.channels, sound_.samples, frame.extended_data,
-                       frame.nb_samples);
+    if (std::string failed = convertInto(converter_.get(), sound_.channels, sound_.samples,
+                                         frame.extended_data, frame.nb_samples);
+        !failed.empty()) {
+        return failed;
+    }
+    // A container may understate its length: what comes out is what counts. A frame of
+    // priming's slack, so a sound of exactly the longest length still passes.
+    const auto decoded = static_cast<int64_t>(sound_.samples.size()) / sound_.channels;
+    return checkLength(decoded - kAacPrimingFrames, AVRational{1, sound_.rate});
 }
 
 // What FFmpeg 5.1 makes of an AAC .m4a written by its own encoder (measured): with an edit
