@@ -69,8 +69,17 @@ Settings::OpenResult Settings::open(const std::filesystem::path& path) {
     std::scoped_lock lock(flushMutex_, mutex_);
     values_.clear();
     path_ = path;
-    writable_ = true;
+    writable_ = false;
     SettingsFile::ReadResult read = SettingsFile::read(path);
+    if (read.status == SettingsFile::Status::Unusable) {
+        log("SETTINGS: cannot use \"%s\" (%s); settings are kept in memory and not saved",
+            path.c_str(), read.error.c_str());
+        return OpenResult::Unusable;
+    }
+    writable_ = true;
+    if (const int removed = SettingsFile::removeStaleTemporaries(path)) {
+        log("SETTINGS: removed %d stale temporary file(s) beside \"%s\"", removed, path.c_str());
+    }
     if (read.status == SettingsFile::Status::Loaded) {
         values_ = std::move(read.values);
         return OpenResult::Loaded;

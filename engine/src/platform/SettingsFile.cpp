@@ -1,16 +1,19 @@
 #include "engine/platform/SettingsFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <sstream>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -20,6 +23,11 @@ constexpr const char* kEntryElement = "setting";
 constexpr const char* kFormatVersion = "1";
 constexpr int kMaxCorruptCopies = 1000;
 constexpr size_t kReadChunk = 16 * 1024;
+// A temporary is the file's name, this infix and mkostemp's six letters or digits.
+constexpr const char* kTemporaryInfix = ".tmp-";
+constexpr const char* kTemporaryRandom = "XXXXXX";
+constexpr size_t kTemporaryRandomLength = 6;
+constexpr int kTemporaryAttempts = 8;  // each lost only to a start clearing at that moment
 
 // No DOCTYPE node and no entity expansion beyond the five predefined ones and character
 // references (pugixml has no external entities at all).
@@ -27,6 +35,33 @@ constexpr unsigned kParseOptions = pugi::parse_default & ~pugi::parse_doctype;
 
 std::string errnoText() {
     return std::strerror(errno);
+}
+
+std::string notRegularFile(mode_t mode) {
+    if (S_ISDIR(mode)) return "a directory, not a regular file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a regular file";
+    if (S_ISFIFO(mode)) return "a FIFO, not a regular file";
+    if (S_ISSOCK(mode)) return "a socket, not a regular file";
+    return "not a regular file";
+}
+
+std::string overTheLimit() {
+    return "larger than the " + std::to_string(SettingsFile::kMaxBytes >> 20) + " MiB limit";
+}
+
+// After a failed stat or open of the settings path.
+SettingsFile::ReadResult missingOrUnusable() {
+    if (errno == ENOENT || errno == ENOTDIR) return {SettingsFile::Status::Missing, {}, {}};
+    return {SettingsFile::Status::Unusable, {}, "cannot open: " + errnoText()};
+}
+
+bool isTemporaryName(std::string_view name, std::string_view prefix) {
+    if (name.size() != prefix.size() + kTemporaryRandomLength || !name.starts_with(prefix))
+        return false;
+    const std::string_view random = name.substr(prefix.size());
+    return std::all_of(random.begin(), random.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    });
 }
 
 // Closes a descriptor on every path.
@@ -89,6 +124,41 @@ std::string parseError(std::string_view bytes, const pugi::xml_parse_result& res
     return "line " + std::to_string(line) + ": " + result.description();
 }
 
+// A new temporary beside the file named base, locked until renamed so that a run starting
+// meanwhile does not take it for a stale one. Such a start may have removed it before the
+// lock was ours; then another is made. Where there are no locks it goes on without.
+int createLockedTemporary(const std::string& base, std::string& name) {
+    for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+        name = base + kTemporaryInfix + kTemporaryRandom;
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0) return -1;
+        const int locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        if (locked != 0 && errno != EWOULDBLOCK) return fd;
+        struct stat opened {};
+        struct stat named {};
+        if (locked == 0 && ::fstat(fd, &opened) == 0 && ::stat(name.c_str(), &named) == 0 &&
+            opened.st_dev == named.st_dev && opened.st_ino == named.st_ino)
+            return fd;
+        ::close(fd);  // the start that holds or held the lock removes the name
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
+// Only a regular file of that name, no link: anything else there is not ours.
+bool removeIfStale(const std::filesystem::path& candidate) {
+    struct stat named {};
+    if (::lstat(candidate.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+    FileDescriptor fd(
+        ::open(candidate.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK));
+    struct stat opened {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0) return false;
+    if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) return false;
+    // A writer still at work holds the lock; the kernel dropped a killed writer's.
+    if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) return false;
+    return ::unlink(candidate.c_str()) == 0;
+}
+
 }  // namespace
 
 SettingsFile::ParseResult SettingsFile::parse(std::string_view bytes) {
@@ -125,11 +195,18 @@ std::string SettingsFile::serialize(const Values& values) {
 }
 
 SettingsFile::ReadResult SettingsFile::read(const std::filesystem::path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {Status::Missing, {}, {}};
-        return {Status::Corrupt, {}, errnoText()};
-    }
+    // Looked at before opening, since opening some devices has effects of its own.
+    struct stat seen {};
+    if (::stat(path.c_str(), &seen) != 0) return missingOrUnusable();
+    if (!S_ISREG(seen.st_mode)) return {Status::Unusable, {}, notRegularFile(seen.st_mode)};
+    // Should the path become a FIFO meanwhile, the open does not wait for a writer, and
+    // the descriptor then decides.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+    if (fd.get() < 0) return missingOrUnusable();
+    if (::fstat(fd.get(), &seen) != 0) return {Status::Unusable, {}, "cannot read: " + errnoText()};
+    if (!S_ISREG(seen.st_mode)) return {Status::Unusable, {}, notRegularFile(seen.st_mode)};
+    if (static_cast<std::uintmax_t>(seen.st_size) > kMaxBytes)
+        return {Status::Unusable, {}, overTheLimit()};
     std::string content;
     char buffer[kReadChunk];
     for (;;) {
@@ -137,9 +214,11 @@ SettingsFile::ReadResult SettingsFile::read(const std::filesystem::path& path) {
         if (got == 0) break;
         if (got < 0) {
             if (errno == EINTR) continue;
-            return {Status::Corrupt, {}, errnoText()};
+            return {Status::Unusable, {}, "cannot read: " + errnoText()};
         }
         content.append(buffer, static_cast<size_t>(got));
+        // It may be growing while read.
+        if (content.size() > kMaxBytes) return {Status::Unusable, {}, overTheLimit()};
     }
     ParseResult parsed = parse(content);
     if (!parsed.values) return {Status::Corrupt, {}, std::move(parsed.error)};
@@ -147,16 +226,22 @@ SettingsFile::ReadResult SettingsFile::read(const std::filesystem::path& path) {
 }
 
 std::string SettingsFile::write(const std::filesystem::path& path, std::string_view bytes) {
+    if (bytes.size() > kMaxBytes) return overTheLimit();
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return notRegularFile(existing.st_mode);
     std::filesystem::path directory = path.parent_path();
     if (directory.empty()) directory = ".";
     std::error_code created;
     std::filesystem::create_directories(directory, created);
     if (created) return "cannot create " + directory.string() + ": " + created.message();
 
-    std::string pattern = path.string() + ".tmp-XXXXXX";
-    FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    std::string name;
+    FileDescriptor fd(createLockedTemporary(path.string(), name));
     if (fd.get() < 0) return "cannot create a temporary file: " + errnoText();
-    TemporaryFile temporary(pattern);
+    TemporaryFile temporary(name);
+    // Holds the lock past the close that reports write errors, up to the rename.
+    FileDescriptor lock(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
     if (!writeAll(fd.get(), bytes)) return "cannot write: " + errnoText();
     if (::fsync(fd.get()) != 0) return "cannot sync: " + errnoText();
     if (!fd.close()) return "cannot close: " + errnoText();
@@ -169,6 +254,15 @@ std::string SettingsFile::write(const std::filesystem::path& path, std::string_v
 
 std::optional<std::filesystem::path> SettingsFile::setAside(const std::filesystem::path& path,
                                                             std::string& error) {
+    struct stat seen {};
+    if (::stat(path.c_str(), &seen) != 0) {
+        error = errnoText();
+        return std::nullopt;
+    }
+    if (!S_ISREG(seen.st_mode)) {
+        error = notRegularFile(seen.st_mode);
+        return std::nullopt;
+    }
     for (int n = 1; n <= kMaxCorruptCopies; ++n) {
         std::filesystem::path aside = path;
         aside += ".corrupt-" + std::to_string(n);
@@ -191,6 +285,23 @@ std::optional<std::filesystem::path> SettingsFile::setAside(const std::filesyste
     }
     error = "too many corrupt copies already";
     return std::nullopt;
+}
+
+int SettingsFile::removeStaleTemporaries(const std::filesystem::path& path) {
+    std::filesystem::path directory = path.parent_path();
+    if (directory.empty()) directory = ".";
+    const std::string prefix = path.filename().string() + kTemporaryInfix;
+    std::vector<std::filesystem::path> candidates;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(directory, error), end; !error && entry != end;
+         entry.increment(error)) {
+        if (isTemporaryName(entry->path().filename().string(), prefix))
+            candidates.push_back(entry->path());
+    }
+    int removed = 0;
+    for (const auto& candidate : candidates)
+        removed += removeIfStale(candidate);
+    return removed;
 }
 
 }  // namespace engine

@@ -3,8 +3,12 @@
 // file under the user's configuration directory, or only in memory (tests, and runs that
 // name no file). Writes change memory; flush() puts everything on disk atomically. A
 // missing file gives the defaults; a corrupt one gives the defaults too, is logged once and
-// is moved aside rather than overwritten. Values are kept as text, so a getter of another
-// type than the setter's returns its fallback when the text does not parse as that type.
+// is moved aside rather than overwritten. A path that is no regular file we may read (a
+// directory, a device, a FIFO, a file over the size limit or without read permission) is
+// logged once and left alone: the run keeps its settings in memory. Opening a usable path
+// removes the temporary files a killed flush left beside it. Values are kept as text, so a
+// getter of another type than the setter's returns its fallback when the text does not
+// parse as that type.
 // Thread-safe: the engine thread and Java threads write at the same time.
 //
 // Traced: "setting KEY=VALUE" on every write (floats as %g) and "setting flush".
@@ -22,10 +26,11 @@ namespace engine {
 class Settings {
 public:
     enum class OpenResult {
-        Loaded,   // the file's values are in
-        Missing,  // no file yet: defaults; the first flush creates it
-        Corrupt,  // defaults; the old file was moved aside (or, if it could not be, is
-                  // left alone and nothing is written)
+        Loaded,    // the file's values are in
+        Missing,   // no file yet: defaults; the first flush creates it
+        Corrupt,   // defaults; the old file was moved aside (or, if it could not be, is
+                   // left alone and nothing is written)
+        Unusable,  // defaults; nothing there is read, moved or written
     };
 
     static Settings& instance();
@@ -67,7 +72,8 @@ private:
     std::mutex flushMutex_;     // one flush at a time, so files land in snapshot order
     SettingsFile::Values values_;
     std::filesystem::path path_;
-    bool writable_ = false;  // false in memory and when a corrupt file could not move
+    bool writable_ = false;  // false in memory, for an unusable path and when a corrupt
+                             // file could not move
 };
 
 }  // namespace engine
