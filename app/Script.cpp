@@ -45,6 +45,32 @@ std::string restOfLine(std::string_view line, const std::vector<Word>& words, si
     return std::string(line.substr(begin, end - begin));
 }
 
+// Control bytes as C escapes, and backslashes doubled so an escape is never ambiguous;
+// other bytes (UTF-8 names included) stay as they are.
+std::string escapeControlBytes(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            escaped += "\\\\";
+        } else if (c == '\t') {
+            escaped += "\\t";
+        } else if (c == '\n') {
+            escaped += "\\n";
+        } else if (c == '\r') {
+            escaped += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            escaped += "\\x";
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xf];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
@@ -320,6 +346,21 @@ std::string readLine(std::string_view line, const std::vector<Word>& words,
 
 }  // namespace
 
+std::string scriptError(std::string_view fileName, int line, std::string_view what) {
+    return escapeControlBytes("script " + std::string(fileName) + ":" + std::to_string(line) +
+                              ": " + std::string(what));
+}
+
+std::string findUnknownHostCall(const Script& script, const std::vector<std::string>& known) {
+    for (const ScriptCommand& command : script.commands) {
+        if (command.verb != ScriptVerb::Java) continue;
+        if (std::find(known.begin(), known.end(), command.name) != known.end()) continue;
+        return scriptError(script.fileName, command.line,
+                           "java: no native entry point named \"" + command.name + "\"");
+    }
+    return {};
+}
+
 Script parseScript(std::string_view text, std::string fileName) {
     Script script;
     script.fileName = std::move(fileName);
@@ -337,8 +378,7 @@ Script parseScript(std::string_view text, std::string fileName) {
         command.line = lineNumber;
         if (std::string wrong = readLine(line, words, command); !wrong.empty()) {
             script.commands.clear();
-            script.error =
-                "script " + script.fileName + ":" + std::to_string(lineNumber) + ": " + wrong;
+            script.error = scriptError(script.fileName, lineNumber, wrong);
             return script;
         }
         script.commands.push_back(std::move(command));
@@ -354,7 +394,7 @@ Script readScript(const std::filesystem::path& path) {
     if (!file || std::filesystem::is_directory(path, notNeeded)) {
         Script script;
         script.fileName = path.string();
-        script.error = "script " + script.fileName + ": cannot be read";
+        script.error = escapeControlBytes("script " + script.fileName + ": cannot be read");
         return script;
     }
     return parseScript(text.view(), path.string());

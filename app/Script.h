@@ -1,8 +1,11 @@
 #pragma once
 // A script for the headless runner, read whole before anything runs, so a malformed line
-// stops the run before its first frame rather than halfway. One command per line; '#' at
-// the start of a word starts a comment; blank lines are ignored. Coordinates are design
-// units (768 x 1024, y up); times are seconds, played as whole frames of 1/60 s.
+// stops the run before its first frame rather than halfway. The names of java lines are
+// known only once the application has launched and registered its entry points: they are
+// checked then, before the first line runs. Messages show control bytes escaped, so a
+// terminal never acts on a script's bytes. One command per line; '#' at the start of a
+// word starts a comment; blank lines are ignored. Coordinates are design units
+// (768 x 1024, y up); times are seconds, played as whole frames of 1/60 s.
 //
 //   wait S                 run frames until S seconds have passed (S·60 rounded)
 //   frames N               run N frames
@@ -92,6 +95,11 @@ struct Script {
 
 // Parses a whole script; fileName only names it in messages.
 [[nodiscard]] Script parseScript(std::string_view text, std::string fileName);
+// "script FILE:LINE: WHAT", its control bytes and backslashes escaped (\x1b, \t, \\).
+[[nodiscard]] std::string scriptError(std::string_view fileName, int line, std::string_view what);
+// The message for the first java line naming an entry point not in known; empty when none.
+[[nodiscard]] std::string findUnknownHostCall(const Script& script,
+                                              const std::vector<std::string>& known);
 // Reads and parses the file at path.
 [[nodiscard]] Script readScript(const std::filesystem::path& path);
 // The script of a run: empty when no path is given; when the script is malformed, its

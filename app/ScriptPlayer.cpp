@@ -48,6 +48,13 @@ std::string noNodeNamed(const std::string& name) {
 
 PlayResult ScriptPlayer::play(const Script& script) {
     PlayResult result;
+    // The entry points exist from the application's launch: every java line is checked
+    // against them before the first line runs, so an unknown name never stops a run halfway.
+    result.error = findUnknownHostCall(script, engine::NativeEntryPoints::instance().names());
+    if (!result.error.empty()) {
+        result.end = PlayEnd::Failed;
+        return result;
+    }
     for (const ScriptCommand& command : script.commands) {
         if (command.verb == ScriptVerb::Quit) {
             result.end = PlayEnd::Quit;
@@ -56,8 +63,7 @@ PlayResult ScriptPlayer::play(const Script& script) {
         std::string wrong;
         if (!run(command, wrong)) {
             result.end = PlayEnd::Failed;
-            result.error =
-                "script " + script.fileName + ":" + std::to_string(command.line) + ": " + wrong;
+            result.error = scriptError(script.fileName, command.line, wrong);
             break;
         }
         if (ended_) {

@@ -93,18 +93,36 @@ std::string GoogleAnalytics::urlEncode(std::string_view text) {
 std::string GoogleAnalytics::hitUrl(std::string_view screen) {
     const AnalyticsConfig& config = currentConfig();
     const engine::Size window = engine::Director::instance().winSize();
-    const std::string appName = urlEncode(config.appName);
+    const std::string windowSize = std::to_string(static_cast<int>(window.width)) + "x" +
+                                   std::to_string(static_cast<int>(window.height));
+    // Every value is encoded, so none can add a parameter, end the query or start a fragment.
+    const std::pair<const char*, std::string> parameters[] = {
+        {"v", "1"},
+        {"ul", "en-us"},
+        {"t", "appview"},
+        {"sr", windowSize},
+        {"an", config.appName},
+        {"a", "448166238"},
+        {"tid", config.propertyId},
+        {"aid", "com.tobrinex.zuvinoparlet"},
+        {"cid", config.appName + config.propertyId},
+        {"_u", ".sB"},
+        {"av", "3.1.4"},
+        {"_v", "ma1b3"},
+        {"cd", std::string(screen)},
+        {"qt", "2500"},
+        {"z", "185"},
+    };
     std::string url = config.endpoint.empty() ? "" : "http://" + config.endpoint;
-    url += "/collect?v=1&ul=en-us&t=appview&sr=";
-    url += std::to_string(static_cast<int>(window.width)) + "x" +
-           std::to_string(static_cast<int>(window.height));
-    url += "&an=" + appName;
-    url += "&a=448166238&tid=" + config.propertyId;
-    url += "&aid=com.tobrinex.zuvinoparlet";
-    url += "&cid=" + appName + config.propertyId;
-    url += "&_u=.sB&av=3.1.4";
-    url += "&_v=ma1b3&cd=" + std::string(screen);
-    url += "&qt=2500&z=185";
+    url += "/collect";
+    char separator = '?';
+    for (const auto& [name, value] : parameters) {
+        url += separator;
+        url += name;
+        url += '=';
+        url += urlEncode(value);
+        separator = '&';
+    }
     return url;
 }
 

@@ -17,8 +17,8 @@
 
 struct AnalyticsConfig {
     std::string endpoint;    // "HOST:PORT" of the collection server; empty: send nothing
-    std::string appName;     // the "an" value, URL-encoded in the hit
-    std::string propertyId;  // the "tid" value
+    std::string appName;     // the "an" value
+    std::string propertyId;  // the "tid" value (every value is percent-encoded in the hit)
 };
 
 class GoogleAnalytics : public engine::Layer {

@@ -269,16 +269,31 @@ TEST_F(HeadlessRunner, HostCallsReachTheirEntryPointWithTheWholeArgument) {
     EXPECT_EQ(traceOf("native").size(), 2u);
 }
 
-TEST_F(HeadlessRunner, AnUnknownEntryPointStopsTheRunWithTwoNamingItsLine) {
+// The names are the ones the application registered when it launched: the script is
+// checked against them before its first line runs.
+TEST_F(HeadlessRunner, AnUnknownEntryPointStopsTheRunWithTwoBeforeAnyLineRuns) {
     testing::internal::CaptureStderr();
-    const int code = run("tap 1 1\n\njava noSuchThing x\ntap 2 2\n");
+    const int code = run("tap 1 1\njava recordCall x\njava noSuchThing x\ntap 2 2\n");
     const std::string message = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 2);
     EXPECT_NE(message.find("script " + options_.scriptPath +
                            ":3: java: no native entry point named \"noSuchThing\""),
               std::string::npos)
         << message;
-    EXPECT_EQ(recording.touches.size(), 2u) << "the lines before it ran, the ones after not";
+    EXPECT_EQ(recording.launches, 1);
+    EXPECT_TRUE(recording.touches.empty()) << "no line ran";
+    EXPECT_TRUE(recording.lifecycle.empty()) << "not even the known host call";
+}
+
+TEST_F(HeadlessRunner, AMessageShowsTheScriptsControlBytesEscaped) {
+    testing::internal::CaptureStderr();
+    const int code = run("tap @Radio\x1b[2J\n");
+    const std::string message = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(message.find(":1: no node named \"Radio\\x1b[2J\" in the running scene"),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(message.find('\x1b'), std::string::npos) << "no raw escape reaches the terminal";
 }
 
 engine::Node* addNode(engine::Node& parent, const char* name, engine::Rect frame) {

@@ -252,7 +252,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"click 95 1e3", "click: \"1e3\" is not a whole number from 0 to 16384"},
         BadLine{"click 95 99999999999",
                 "click: \"99999999999\" is not a whole number from 0 to 16384"},
-        BadLine{"quit now", "extra argument: expected \"quit\""}));
+        BadLine{"quit now", "extra argument: expected \"quit\""},
+        // What a line holds is shown escaped, so a terminal never acts on its bytes.
+        BadLine{"jump\x1b[2J", "unknown command \"jump\\x1b[2J\""},
+        BadLine{"wait 1\x07\x7f", "wait: \"1\\x07\\x7f\" is not a number"},
+        BadLine{std::string("key \0back", 9), "key: unknown key \"\\x00back\" (only back)"},
+        BadLine{"jump\\x1b", "unknown command \"jump\\\\x1b\""},
+        BadLine{"saut\xC3\xA9", "unknown command \"saut\xC3\xA9\""}));
+
+TEST(ScriptReader, FileNamesInMessagesAreEscapedToo) {
+    EXPECT_EQ(parseScript("jump", "a\tb\n\x1b[31m.script").error,
+              "script a\\tb\\n\\x1b[31m.script:1: unknown command \"jump\"");
+    EXPECT_EQ(readScript("/nonexistent/\x1b]0;x\x07.script").error,
+              "script /nonexistent/\\x1b]0;x\\x07.script: cannot be read");
+}
+
+// The entry points exist once the application has launched; before any line runs, every
+// java line is checked against them, so an unknown name stops the run before it starts.
+TEST(ScriptReader, HostCallsAreCheckedAgainstTheKnownEntryPoints) {
+    struct Case {
+        std::string text;
+        std::string error;  // empty: every name is known
+    };
+    const std::vector<std::string> known = {"ScaleMyView", "isAdColonyAdAvailable"};
+    const Case cases[] = {
+        {"wait 1\njava ScaleMyView 100\njava isAdColonyAdAvailable\n", ""},
+        {"state\n", ""},
+        {"wait 1\njava ScaleMyView 1\n\njava scaleMyView 2\njava nope\n",
+         "script t.script:4: java: no native entry point named \"scaleMyView\""},
+        {"java \x1b[2J\n", "script t.script:1: java: no native entry point named \"\\x1b[2J\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Script script = parseScript(c.text, "t.script");
+        ASSERT_TRUE(script.ok()) << script.error;
+        EXPECT_EQ(findUnknownHostCall(script, known), c.error);
+    }
+    EXPECT_EQ(findUnknownHostCall(parseScript("java ScaleMyView\n", "t.script"), {}),
+              "script t.script:1: java: no native entry point named \"ScaleMyView\"");
+}
 
 TEST(ScriptReader, AFileThatCannotBeReadIsAnError) {
     const Script missing = readScript("/nonexistent/dir/x.script");

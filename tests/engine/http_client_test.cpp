@@ -1,5 +1,6 @@
 // The HTTP client against a small server of the test's own on 127.0.0.1: answers, errors,
-// time-outs, many requests at once, and shutdown with requests still in flight.
+// time-outs, many requests at once, and shutdown with requests still in flight (each
+// traced as cancelled, so every request sent has an outcome line).
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -169,6 +170,17 @@ bool traceHasPrefix(const std::string& kindAndText) {
         return afterTime != std::string::npos &&
                line.compare(afterTime + 1, kindAndText.size(), kindAndText) == 0;
     });
+}
+
+// The text of every traced "http" line, in order.
+std::vector<std::string> httpLines() {
+    std::vector<std::string> texts;
+    for (const std::string& line : Trace::instance().captured()) {
+        const size_t afterTime = line.find(' ');
+        if (afterTime != std::string::npos && line.compare(afterTime + 1, 5, "http ") == 0)
+            texts.push_back(line.substr(afterTime + 6));
+    }
+    return texts;
 }
 
 class ThreadsHttpClient : public ::testing::Test {
@@ -345,6 +357,16 @@ TEST_F(ThreadsHttpClient, ShutdownCancelsRequestsInFlightWithoutCallingBack) {
     EXPECT_EQ(completions, 0);
     EXPECT_FALSE(traceHasPrefix("http done"));
     EXPECT_FALSE(traceHasPrefix("http failed"));
+    // Every request sent has its outcome in the trace, in the order they were sent, the
+    // answered one whose completion never ran included; the second shutdown adds nothing.
+    std::vector<std::string> expected;
+    for (int i = 0; i < kSilent; ++i)
+        expected.push_back("GET " + server_.url("/silent"));
+    expected.push_back("GET " + server_.url("/ok"));
+    for (int i = 0; i < kSilent; ++i)
+        expected.push_back("cancelled silent");
+    expected.push_back("cancelled ok");
+    EXPECT_EQ(httpLines(), expected);
 
     // The client starts again on the next request.
     HttpClient::instance().send(

@@ -1,4 +1,4 @@
-// The analytics hit every screen sends: its exact query, the encoding of the app name, that
+// The analytics hit every screen sends: its exact query, the encoding of every value, that
 // nothing leaves the machine without a configured endpoint, and what the answer logs. The
 // sending cases run against a small HTTP server of the test's own on 127.0.0.1.
 
@@ -195,6 +195,48 @@ TEST_F(AnalyticsTest, TheAppNameIsPercentEncodedButForUnreservedCharacters) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(GoogleAnalytics::urlEncode(c.text), c.encoded);
+}
+
+// The names of the query's parameters, in order.
+std::vector<std::string> queryKeys(const std::string& url) {
+    std::vector<std::string> keys;
+    size_t start = url.find('?');
+    while (start != std::string::npos) {
+        ++start;
+        const size_t end = url.find('&', start);
+        const std::string parameter = url.substr(start, end - start);
+        keys.push_back(parameter.substr(0, parameter.find('=')));
+        start = end;
+    }
+    return keys;
+}
+
+TEST_F(AnalyticsTest, EveryValueIsEncodedSoNoneAddsParametersOrCutsTheHit) {
+    struct Case {
+        AnalyticsConfig config;
+        const char* screen;
+        std::vector<std::string> has;  // pieces of the hit, encoded
+    };
+    const Case cases[] = {
+        {{"", "App", "UA-1&tid=other#frag"},
+         "Helloworld",
+         {"&tid=UA-1%26tid%3Dother%23frag&", "&cid=AppUA-1%26tid%3Dother%23frag&"}},
+        {{"", "A&an=b", "UA-2"}, "Helloworld", {"&an=A%26an%3Db&", "&cid=A%26an%3DbUA-2&"}},
+        {{"", "App", "UA 3/4?"},
+         "Level#1&cd=x",
+         {"&tid=UA%203%2F4%3F&", "&cd=Level%231%26cd%3Dx&"}},
+    };
+    const std::vector<std::string> keys = {"v",   "ul", "t",  "sr", "an", "a",  "tid", "aid",
+                                           "cid", "_u", "av", "_v", "cd", "qt", "z"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.config.propertyId + " " + c.config.appName + " " + c.screen);
+        GoogleAnalytics::configure(c.config);
+        const std::string hit = GoogleAnalytics::hitUrl(c.screen);
+        EXPECT_EQ(queryKeys(hit), keys) << hit;
+        EXPECT_EQ(hit.find('#'), std::string::npos) << hit;
+        for (const std::string& piece : c.has)
+            EXPECT_NE(hit.find(piece), std::string::npos) << piece << " in " << hit;
+    }
 }
 
 TEST_F(AnalyticsTest, WithoutAnEndpointTheHitIsTracedAndNotSent) {

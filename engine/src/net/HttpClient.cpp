@@ -18,8 +18,10 @@ HttpClient& HttpClient::instance() {
 
 HttpClient::HttpClient() = default;
 
+// Silent: at exit the trace may already be gone, and a front end that wants the outcomes
+// traced calls shutdown() first.
 HttpClient::~HttpClient() {
-    shutdown();
+    stopWorkerAndDropPending();
 }
 
 void HttpClient::setLimits(const Limits& limits) {
@@ -41,7 +43,8 @@ void HttpClient::send(HttpRequest request) {
         });
     }
     const uint64_t id = nextId_++;
-    pending_.emplace(id, Pending{std::move(request.target), std::move(request.completion)});
+    pending_.emplace(
+        id, Pending{request.tag, std::move(request.target), std::move(request.completion)});
     worker_->add(HttpJob{id, std::move(request.url), std::move(request.tag), limits_});
 }
 
@@ -59,6 +62,13 @@ void HttpClient::deliver(uint64_t id, const HttpResponse& response) {
 }
 
 void HttpClient::shutdown() {
+    // Ids grow with every send, so the map's order is the order sent.
+    for (const auto& [id, pending] : pending_)
+        trace("http", "cancelled " + pending.tag);
+    stopWorkerAndDropPending();
+}
+
+void HttpClient::stopWorkerAndDropPending() {
     worker_.reset();
     // Moved out first: a target's destructor may use the client again.
     auto dropped = std::move(pending_);

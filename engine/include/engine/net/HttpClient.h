@@ -6,8 +6,8 @@
 // completion of those ever runs and their targets are released on the calling thread.
 // Engine thread only; the worker never touches a Ref.
 //
-// Traced: "http GET URL" when sent, "http done TAG CODE" or "http failed TAG ERROR" when
-// the completion runs.
+// Traced: "http GET URL" when sent, then one outcome: "http done TAG CODE" or "http failed
+// TAG ERROR" when the completion runs, or "http cancelled TAG" when shutdown() drops it.
 
 #include <chrono>
 #include <cstddef>
@@ -39,12 +39,14 @@ public:
     void setLimits(const Limits& limits);  // for requests sent from now on
     const Limits& limits() const { return limits_; }
     std::size_t pendingCount() const { return pending_.size(); }  // completions not yet run
-    // Cancel everything in flight, join the worker and drop pending completions; the
-    // client starts again on the next send(). Safe to call more than once.
+    // Cancel everything in flight (each traced as cancelled, in the order sent), join the
+    // worker and drop pending completions; the client starts again on the next send().
+    // Safe to call more than once.
     void shutdown();
 
 private:
     struct Pending {
+        std::string tag;
         RefPtr<Ref> target;
         std::function<void(const HttpResponse&)> completion;
     };
@@ -52,6 +54,7 @@ private:
     HttpClient();
     ~HttpClient();
     void deliver(uint64_t id, const HttpResponse& response);
+    void stopWorkerAndDropPending();
 
     Limits limits_;
     uint64_t nextId_ = 1;  // never reused, so a stale completion never finds a new request
