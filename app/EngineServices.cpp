@@ -10,7 +10,7 @@ EngineServices::EngineServices(const RunOptions& options, bool headless) {
     engine::Language::setOverride(options.language);
     auto& settings = engine::Settings::instance();
     if (!options.settingsPath.empty()) {
-        (void)settings.open(options.settingsPath);  // a missing or corrupt file logs itself
+        (void)settings.open(options.settingsPath);  // a missing, corrupt or unusable file logs itself
     } else if (headless) {
         settings.openInMemory();
     } else {
