@@ -2,7 +2,8 @@
 // A texture is a picture the renderer samples: an Image of premultiplied pixels plus how
 // to read it. Sprites, labels and particles hold textures; a render texture draws into the
 // image of its own texture. Reference counted: the texture cache and every sprite using a
-// texture hold a reference.
+// texture hold a reference. The pixel bytes of all live textures are counted, so the texture
+// cache can keep the whole of them within its budget.
 
 #include <cstddef>
 
@@ -17,6 +18,7 @@ public:
     static Texture* create(Image image);                 // autoreleased
     static Texture* createBlank(int width, int height);  // transparent black, autoreleased
     bool init(Image image);
+    ~Texture() override;
 
     int width() const { return image_.width(); }  // in pixels
     int height() const { return image_.height(); }
@@ -36,10 +38,17 @@ public:
     void setRowsFromBottom(bool fromBottom) { rowsFromBottom_ = fromBottom; }
     bool rowsFromBottom() const { return rowsFromBottom_; }
 
+    // The pixel bytes of every texture alive now, and the most there were at once since the
+    // last resetPeakLiveBytes(); each texture counts the size it was made with.
+    static std::size_t liveBytes();
+    static std::size_t peakLiveBytes();
+    static void resetPeakLiveBytes();  // the peak starts again from what is alive now
+
     Texture() = default;  // for create(); use create()
 
 private:
     Image image_;
+    std::size_t countedBytes_ = 0;  // what this texture added to liveBytes()
     bool aliased_ = false;
     bool rowsFromBottom_ = false;
 };
