@@ -32,6 +32,7 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SettingsFile.h"
+#include "support/SettingsFolderTest.h"
 
 namespace engine {
 namespace {
@@ -89,25 +90,8 @@ private:
     bool lowered_ = false;
 };
 
-class SettingsPathTest : public ::testing::Test {
+class SettingsPathTest : public enginetest::SettingsFolderTest {
 protected:
-    void SetUp() override {
-        setLogToStderr(false);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        directory_ = fs::temp_directory_path() /
-                     ("zuv-settings-path-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-        file_ = directory_ / "settings.xml";
-        Trace::instance().startCapture();
-    }
-    void TearDown() override {
-        Trace::instance().stopCapture();
-        Settings::instance().openInMemory();
-        fs::remove_all(directory_);
-        setLogToStderr(true);
-    }
-    Settings& settings() { return Settings::instance(); }
     // Every name under the directory, nested ones with their folder.
     std::vector<std::string> namesOnDisk() const {
         std::vector<std::string> names;
@@ -115,12 +99,6 @@ protected:
             names.push_back(fs::relative(entry.path(), directory_).string());
         std::sort(names.begin(), names.end());
         return names;
-    }
-    static std::vector<std::string> tracedLines() {
-        std::vector<std::string> lines;
-        for (const auto& line : Trace::instance().captured())
-            lines.push_back(line.substr(line.find(' ') + 1));
-        return lines;
     }
     std::string unusableLine(const std::string& why) const {
         return "log SETTINGS: cannot use \"" + file_.string() + "\" (" + why +
@@ -143,9 +121,6 @@ protected:
         EXPECT_TRUE(settings().getBool("fresh"));
         EXPECT_FALSE(settings().flush());
     }
-
-    fs::path directory_;
-    fs::path file_;
 };
 
 TEST_F(SettingsPathTest, APathThatIsNoRegularFileIsLeftAloneAndNeverWritten) {

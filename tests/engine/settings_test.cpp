@@ -23,6 +23,7 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/Settings.h"
 #include "engine/platform/SettingsFile.h"
+#include "support/SettingsFolderTest.h"
 
 namespace engine {
 namespace {
@@ -40,26 +41,9 @@ void writeWhole(const fs::path& path, const std::string& content) {
     std::ofstream(path, std::ios::binary) << content;
 }
 
-// A fresh directory per test and the store back in memory afterwards.
-class SettingsTest : public ::testing::Test {
+// Settings in a fresh folder of their own, with a look at what is in it.
+class SettingsTest : public enginetest::SettingsFolderTest {
 protected:
-    void SetUp() override {
-        setLogToStderr(false);
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        directory_ = fs::temp_directory_path() /
-                     ("zuv-settings-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(directory_);
-        fs::create_directories(directory_);
-        file_ = directory_ / "settings.xml";
-        Trace::instance().startCapture();
-    }
-    void TearDown() override {
-        Trace::instance().stopCapture();
-        Settings::instance().openInMemory();
-        fs::remove_all(directory_);
-        setLogToStderr(true);
-    }
-    Settings& settings() { return Settings::instance(); }
     std::vector<std::string> filesInDirectory() const {
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(directory_)) {
@@ -68,16 +52,6 @@ protected:
         std::sort(names.begin(), names.end());
         return names;
     }
-    // Each captured trace line without its time stamp.
-    static std::vector<std::string> tracedLines() {
-        std::vector<std::string> lines;
-        for (const auto& line : Trace::instance().captured())
-            lines.push_back(line.substr(line.find(' ') + 1));
-        return lines;
-    }
-
-    fs::path directory_;
-    fs::path file_;
 };
 
 TEST_F(SettingsTest, EveryTypeRoundTripsThroughTheFileExactly) {

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TourRun.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -33,15 +35,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(directory_); }
 
-    // Plays the tour with the real game; its exit code.
-    int playTour() const {
-        const std::string command = std::string("'") + ZUV_BINARY_DIR + "/app/zuvinoparlet'" +
-                                    " --headless --seed 1 --language en --script '" +
-                                    ZUV_SOURCE_DIR + "/tests/tools/scripts/tour.script'" +
-                                    " --trace '" + trace().string() + "' --audio-out '" +
-                                    audio().string() + "' 2>/dev/null";
-        return std::system(command.c_str());
-    }
+    int playTour() const { return enginetest::playTour(trace(), audio()); }
     fs::path trace() const { return directory_ / "tour.trace"; }
     fs::path audio() const { return directory_ / "tour.wav"; }
 

@@ -20,6 +20,7 @@
 
 #include "SoundTable.h"
 #include "kit/SceneSounds.h"
+#include "support/TourRun.h"
 
 namespace {
 
@@ -192,14 +193,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(directory_); }
 
-    // Plays the tour with the real game and the generated pack; its exit code.
-    int playTour() const {
-        const std::string command = std::string("'") + ZUV_BINARY_DIR + "/app/zuvinoparlet'" +
-                                    " --headless --seed 1 --language en --script '" +
-                                    ZUV_SOURCE_DIR + "/tests/tools/scripts/tour.script'" +
-                                    " --trace '" + trace().string() + "' 2>/dev/null";
-        return std::system(command.c_str());
-    }
+    int playTour() const { return enginetest::playTour(trace()); }
     fs::path trace() const { return directory_ / "tour.trace"; }
 
     fs::path directory_;
