@@ -1,15 +1,21 @@
 #include "CommandLine.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "NumberText.h"
 #include "engine/base/Random.h"
 
 namespace {
 
-// A content scale past this asks for frame buffers of gigabytes; no screen needs it.
+// A content scale past this asks for frame buffers of gigabytes; no screen needs it. Below
+// the least one the 320 x 480 window has fewer than 80 x 120 pixels and nothing can be seen.
 constexpr float kMaxContentScale = 8;
+constexpr float kMinContentScale = 0.25f;
+// A billion events take weeks even in a release build: more is a typo.
+constexpr int64_t kMaxMonkeyEvents = 1'000'000'000;
 
 // Stores the option's value; returns what is wrong with it, or an empty string.
 using ApplyOption = std::string (*)(RunOptions& options, std::string_view value);
@@ -19,7 +25,7 @@ struct OptionSpec {
     std::string_view valueName;    // empty: a flag that takes no value
     std::string defaultValue;      // applied before the arguments; empty: none
     std::string_view defaultNote;  // the default in words, for help, when it is not a value
-    std::string_view help;
+    std::string help;
     ApplyOption apply;
 };
 
@@ -32,12 +38,41 @@ std::string applySeed(RunOptions& options, std::string_view value) {
     return {};
 }
 
+// Checked before it becomes the float the frame buffer is sized with: 1e-300 is above 0 as
+// a double and nothing as a float.
 std::string applyScale(RunOptions& options, std::string_view value) {
     const auto scale = parseFiniteNumber(value);
-    if (!scale || *scale <= 0 || *scale > kMaxContentScale) {
-        return "a number above 0 and at most " + std::to_string(static_cast<int>(kMaxContentScale));
+    if (!scale || *scale < kMinContentScale || *scale > kMaxContentScale) {
+        return "a number from 0.25 to " + std::to_string(static_cast<int>(kMaxContentScale));
     }
     options.scale = static_cast<float>(*scale);
+    return {};
+}
+
+// A missing folder would only show as stand-in art much later, with no word about why.
+std::string applyAssets(RunOptions& options, std::string_view value) {
+    if (value.empty()) return "a non-empty value";
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(value, error);
+    if (!std::filesystem::exists(status)) return "a directory, and nothing is there";
+    if (!std::filesystem::is_directory(status)) return "a directory, not a file";
+    options.assetsDirectory = std::string(value);
+    return {};
+}
+
+std::string applyMonkeyEvents(RunOptions& options, std::string_view value) {
+    const auto events = parseWholeNumber(value);
+    if (!events || *events < 1 || *events > kMaxMonkeyEvents) {
+        return "a whole number of events from 1 to " + std::to_string(kMaxMonkeyEvents);
+    }
+    options.monkeyEvents = *events;
+    return {};
+}
+
+std::string applyStartScreen(RunOptions& options, std::string_view value) {
+    const auto known = std::find(std::begin(kStartScreens), std::end(kStartScreens), value);
+    if (known == std::end(kStartScreens)) return "one of " + startScreenList();
+    options.startScreen = std::string(value);
     return {};
 }
 
@@ -93,7 +128,7 @@ const std::vector<OptionSpec>& optionTable() {
         {"--script", "FILE", "", "none",
          "a script to play: in virtual time headless, in real time in the window",
          applyText<&RunOptions::scriptPath>},
-        {"--trace", "FILE", "", "stdout headless, none in the window",
+        {"--trace", "FILE", "", "stdout for a headless script, none for the monkey and the window",
          "where the trace goes, one line per event", applyText<&RunOptions::tracePath>},
         {"--seed", "N", std::to_string(engine::Random::kDefaultSeed), "",
          "the random seed: a run repeats exactly for a given seed", applySeed},
@@ -108,8 +143,8 @@ const std::vector<OptionSpec>& optionTable() {
              o.showFps = true;
              return std::string();
          }},
-        {"--assets", "DIR", "", "none", "look for art and sound here before the stand-in pack",
-         applyText<&RunOptions::assetsDirectory>},
+        {"--assets", "DIR", "", "none",
+         "look for art and sound in this existing directory before the stand-in pack", applyAssets},
         {"--settings", "FILE", "",
          "$XDG_CONFIG_HOME/zuvinoparlet/settings.xml in the window, memory only headless",
          "the stored settings file to read and write", applyText<&RunOptions::settingsPath>},
@@ -123,6 +158,27 @@ const std::vector<OptionSpec>& optionTable() {
         {"--audio-out", "FILE.wav", "", "none",
          "headless: write what the player would hear as a 16-bit stereo WAV file",
          applyText<&RunOptions::audioOutPath>},
+        {"--monkey", "EVENTS", "", "none",
+         "headless: play this many seeded random input events, checking the game's "
+         "invariants every second of virtual time; a broken one exits 3 with a replay script",
+         applyMonkeyEvents},
+        {"--screen", "NAME", "", "the splash, as launched",
+         "headless: start on this screen (" + startScreenList() +
+             "), built with the state it needs",
+         applyStartScreen},
+        {"--keep-going", "", "", "",
+         "with --monkey: after a broken invariant write its replay and go on with the next "
+         "launch (a campaign's way to find them all); the exit code is still 3",
+         [](RunOptions& o, std::string_view) {
+             o.keepGoing = true;
+             return std::string();
+         }},
+        {"--check", "", "", "",
+         "headless: check the monkey's invariants while the script plays (replays a failure)",
+         [](RunOptions& o, std::string_view) {
+             o.checkInvariants = true;
+             return std::string();
+         }},
         {"--help", "", "", "", "print this help and exit",
          [](RunOptions& o, std::string_view) {
              o.help = true;
@@ -130,6 +186,23 @@ const std::vector<OptionSpec>& optionTable() {
          }},
     };
     return table;
+}
+
+// Options that each parse but do not go together; empty when they do.
+std::string conflictBetween(const RunOptions& options) {
+    const bool monkey = options.monkeyEvents > 0;
+    if (monkey && !options.headless) return "--monkey plays headless only: add --headless";
+    if (!options.startScreen.empty() && !options.headless) return "--screen needs --headless";
+    if (options.checkInvariants && !options.headless) return "--check needs --headless";
+    if (options.keepGoing && !monkey) return "--keep-going goes with --monkey";
+    if (monkey && !options.scriptPath.empty())
+        return "--monkey makes its own input: leave out --script";
+    if (monkey && !options.audioOutPath.empty())
+        return "--audio-out records a script's run, not the monkey's: leave out one of them";
+    // Each of the monkey's launches must start alike, or its replays would not repeat.
+    if (monkey && !options.settingsPath.empty())
+        return "--monkey keeps the settings in memory: leave out --settings";
+    return {};
 }
 
 const OptionSpec* findOption(std::string_view name) {
@@ -175,7 +248,15 @@ CommandLineResult parseCommandLine(const std::vector<std::string_view>& argument
             return result;
         }
     }
+    result.error = conflictBetween(result.options);
     return result;
+}
+
+std::string startScreenList() {
+    std::string list;
+    for (const char* screen : kStartScreens)
+        list += (list.empty() ? "" : ", ") + std::string(screen);
+    return list;
 }
 
 std::string commandLineHelp() {
@@ -201,6 +282,7 @@ std::string commandLineHelp() {
         "  snapshot FILE.png | pixel X Y | state | nodes | quit\n"
         "  (X Y may be @NAME or @NAME+DX+DY: a node's centre plus an offset)\n"
         "  window only, in screen points from the top left: resize W H | click X Y\n"
-        "\nExit codes: 0 done, 1 the run failed, 2 a malformed command line or script.\n";
+        "\nExit codes: 0 done, 1 the run failed, 2 a malformed command line or script,\n"
+        "3 the monkey (or --check) found an invariant broken.\n";
     return text;
 }

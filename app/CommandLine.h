@@ -10,7 +10,8 @@
 #include "RunOptions.h"
 
 inline constexpr int kUsageExitCode = 2;
-inline constexpr int kRunFailedExitCode = 1;  // the run itself could not be carried out
+inline constexpr int kRunFailedExitCode = 1;        // the run itself could not be carried out
+inline constexpr int kInvariantBrokenExitCode = 3;  // the monkey or --check found a fault
 
 struct CommandLineResult {
     RunOptions options;
@@ -21,3 +22,4 @@ struct CommandLineResult {
 // Parses the arguments after the program name.
 [[nodiscard]] CommandLineResult parseCommandLine(const std::vector<std::string_view>& arguments);
 std::string commandLineHelp();  // the usage text --help prints
+std::string startScreenList();  // "splash, home, ...": the names --screen takes

@@ -6,6 +6,10 @@
 #include "EngineServices.h"
 #include "GeneratedPack.h"
 #include "HeadlessHooks.h"
+#include "MonkeyHooks.h"
+#include "MonkeyRun.h"
+#include "MonkeyWatch.h"
+#include "MonkeyWatchedPlayer.h"
 #include "Script.h"
 #include "ScriptPlayer.h"
 #include "Snapshot.h"
@@ -23,35 +27,17 @@ namespace {
 
 constexpr engine::Size kWindowPoints{320, 480};
 
-void configureEngine(const RunOptions& options) {
+void configureEngine(const RunOptions& options, uint32_t seed) {
     auto& director = engine::Director::instance();
     director.useVirtualClock();
     const float scale = options.scale.value_or(kHeadlessContentScale);
     director.setContentScale(scale);
     director.setFrameSize({kWindowPoints.width * scale, kWindowPoints.height * scale});
-    engine::Random::instance().seed(options.seed);
+    engine::Random::instance().seed(seed);
     engine::Assets::instance().setUserDirectory(options.assetsDirectory);
     engine::Assets::instance().setGeneratedDirectory(kGeneratedPackDirectory);
     engine::installStandInArt();
 }
-
-// Owns the application for one run. The director goes first so no scene outlives the
-// application that made it, then the application, and LeakSanitizer finds nothing.
-class Session {
-public:
-    explicit Session(std::unique_ptr<engine::Application> application)
-        : application_(std::move(application)) {}
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-    ~Session() {
-        engine::Director::reset();
-        application_.reset();
-    }
-    engine::Application* application() const { return application_.get(); }
-
-private:
-    std::unique_ptr<engine::Application> application_;
-};
 
 // Records the silent output's mix for one run. The sink goes with the recording, so the
 // audio engine never calls into a writer that is gone.
@@ -92,48 +78,86 @@ int exitCodeOf(const PlayResult& result) {
     return result.snapshotFailed ? kRunFailedExitCode : 0;
 }
 
+// The script under the monkey's watch (--check): what breaks goes to stderr, and stops it.
+PlayResult playWatched(const HeadlessHooks& hooks, const Script& script, bool& broken) {
+    const auto& makeGuide = monkeyHooks().gameGuide;
+    const std::unique_ptr<MonkeyGameGuide> guide = makeGuide ? makeGuide() : nullptr;
+    MonkeyWatch watch(guide.get());
+    WatchedPlayer player(hooks, watch);
+    const PlayResult played = player.play(script);
+    broken = !watch.broken().empty();
+    if (broken) std::fprintf(stderr, "CHECK: %s\n", watch.broken().c_str());
+    return played;
+}
+
 }  // namespace
 
+HeadlessLaunch::HeadlessLaunch(const RunOptions& options, const ApplicationFactory& factory,
+                               uint32_t seed)
+    : options_(options), seed_(seed), hooks_(headlessHooks()) {
+    configureEngine(options, seed);
+    if (hooks_.beforeLaunch) hooks_.beforeLaunch(options);
+    if (factory) application_ = factory();
+    if (application_) services_.emplace(options, /*headless=*/true);
+    // Headless frames are not drawn: a snapshot or a pixel draws the scene when asked for.
+    const auto drawFrame = [this]() -> const engine::Image& {
+        auto& director = engine::Director::instance();
+        director.setRenderer(&renderer_);
+        director.drawScene();
+        director.setRenderer(nullptr);
+        return renderer_.screen();
+    };
+    if (!hooks_.frame) hooks_.frame = drawFrame;
+    if (!hooks_.snapshot) {
+        hooks_.snapshot = [drawFrame](const std::string& path) {
+            return writeSnapshot(drawFrame(), path);
+        };
+    }
+}
+
+// The director goes first so no scene outlives the application that made it, then the
+// application, and LeakSanitizer finds nothing.
+HeadlessLaunch::~HeadlessLaunch() {
+    services_.reset();
+    engine::Director::reset();
+    application_.reset();
+}
+
+bool HeadlessLaunch::launch() {
+    if (!application_) {
+        engine::log("RUNNER: there is no application to run");
+        return false;
+    }
+    if (!application_->applicationDidFinishLaunching()) {
+        engine::log("RUNNER: the application did not finish launching");
+        return false;
+    }
+    if (options_.startScreen.empty()) return true;
+    const auto& startScreen = monkeyHooks().startScreen;
+    if (!startScreen || !startScreen(options_.startScreen, seed_)) {
+        engine::log("RUNNER: this program cannot start on the screen \"%s\"",
+                    options_.startScreen.c_str());
+        return false;
+    }
+    return true;
+}
+
 int runHeadless(const RunOptions& options, const ApplicationFactory& factory) {
+    if (options.monkeyEvents > 0) return runMonkey(options, factory);
     const std::optional<Script> read = readRunScript(options.scriptPath);
     if (!read) return kUsageExitCode;
     const Script& script = *read;
     TraceFile trace;
     if (!trace.open(options.tracePath)) return kRunFailedExitCode;
-    configureEngine(options);
-    const HeadlessHooks& hooks = headlessHooks();
-    if (hooks.beforeLaunch) hooks.beforeLaunch(options);
-
-    Session session(factory ? factory() : nullptr);
-    if (!session.application()) {
-        engine::log("RUNNER: there is no application to run");
-        return kRunFailedExitCode;
-    }
-    const EngineServices services(options, /*headless=*/true);  // stops before the session
+    HeadlessLaunch launch(options, factory, options.seed);
     // In place before any frame runs, so the file holds every frame of the run.
     AudioRecording recording(options.audioOutPath);
-    if (!session.application()->applicationDidFinishLaunching()) {
-        engine::log("RUNNER: the application did not finish launching");
-        return kRunFailedExitCode;
-    }
-    // Headless frames are not drawn: a snapshot or a pixel draws the scene when asked for.
-    engine::Renderer renderer;
-    const auto drawFrame = [&renderer]() -> const engine::Image& {
-        auto& director = engine::Director::instance();
-        director.setRenderer(&renderer);
-        director.drawScene();
-        director.setRenderer(nullptr);
-        return renderer.screen();
-    };
-    HeadlessHooks playHooks = hooks;
-    if (!playHooks.frame) playHooks.frame = drawFrame;
-    if (!playHooks.snapshot) {
-        playHooks.snapshot = [drawFrame](const std::string& path) {
-            return writeSnapshot(drawFrame(), path);
-        };
-    }
-    const PlayResult played = ScriptPlayer(playHooks).play(script);
+    if (!launch.launch()) return kRunFailedExitCode;
+    bool broken = false;
+    const PlayResult played = options.checkInvariants ? playWatched(launch.hooks(), script, broken)
+                                                      : ScriptPlayer(launch.hooks()).play(script);
     const bool recorded = recording.finish();
+    if (broken) return kInvariantBrokenExitCode;
     const int code = exitCodeOf(played);
     return code == 0 && !recorded ? kRunFailedExitCode : code;
 }

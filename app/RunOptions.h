@@ -21,7 +21,15 @@ struct RunOptions {
     std::string analyticsAppName;     // the app name the analytics hits carry
     std::string analyticsPropertyId;  // the analytics property the hits count under
     std::string audioOutPath;         // empty: what the mixer plays is not recorded
+    int64_t monkeyEvents = 0;         // random input events to play headless; 0: no monkey
+    std::string startScreen;          // a screen name of kStartScreens; empty: launch as usual
+    bool checkInvariants = false;     // a script is watched as the monkey watches its input
+    bool keepGoing = false;           // the monkey goes on with its next launch after a fault
 };
+
+// The screens a headless run may start on, each built with the state it needs.
+inline constexpr const char* kStartScreens[] = {"splash", "home", "level",
+                                                "story",  "room", "paint"};
 
 inline constexpr float kHeadlessContentScale = 1;
 inline constexpr float kWindowContentScale = 2;

@@ -40,10 +40,14 @@ TEST(CommandLine, DefaultsComeFromTheTable) {
     EXPECT_TRUE(result.options.tracePath.empty());
 }
 
+// A directory that exists wherever the tests run.
+const std::string kAssetsDirectory = ZUV_SOURCE_DIR "/assets";
+
 TEST(CommandLine, EveryOptionLandsInItsField) {
     const CommandLineResult result =
         parse({"--headless", "--script", "a.script", "--trace", "out.trace", "--seed", "0",
-               "--language", "fr", "--scale", "1.5", "--assets", "art", "--settings", "s.xml"});
+               "--language", "fr", "--scale", "1.5", "--assets", kAssetsDirectory, "--settings",
+               "s.xml", "--screen", "paint", "--check"});
     ASSERT_TRUE(result.ok()) << result.error;
     const RunOptions& o = result.options;
     EXPECT_TRUE(o.headless);
@@ -52,8 +56,22 @@ TEST(CommandLine, EveryOptionLandsInItsField) {
     EXPECT_EQ(o.seed, 0u);
     EXPECT_EQ(o.language, "fr");
     EXPECT_EQ(o.scale, 1.5f);
-    EXPECT_EQ(o.assetsDirectory, "art");
+    EXPECT_EQ(o.assetsDirectory, kAssetsDirectory);
     EXPECT_EQ(o.settingsPath, "s.xml");
+    EXPECT_EQ(o.startScreen, "paint");
+    EXPECT_TRUE(o.checkInvariants);
+}
+
+TEST(CommandLine, TheMonkeyTakesItsEventsAndStartScreen) {
+    const CommandLineResult result =
+        parse({"--headless", "--monkey", "1000000", "--screen", "room", "--keep-going"});
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.options.monkeyEvents, 1000000);
+    EXPECT_EQ(result.options.startScreen, "room");
+    EXPECT_TRUE(result.options.keepGoing);
+    for (const char* screen : kStartScreens)
+        EXPECT_TRUE(parse({"--headless", "--screen", screen}).ok()) << screen;
+    EXPECT_EQ(parse({}).options.monkeyEvents, 0) << "no monkey unless asked for";
 }
 
 TEST(CommandLine, AnalyticsEndpointsAreHostAndPortOnly) {
@@ -113,6 +131,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--scale", "inf"}, "--scale \"inf\""},
         BadCommandLine{{"--scale", "9"}, "--scale \"9\""},
         BadCommandLine{{"--scale", "2x"}, "--scale \"2x\""},
+        // Positive as a double yet nothing as a float, or too few pixels to show anything.
+        BadCommandLine{{"--scale", "1e-300"}, "--scale \"1e-300\": expected a number from 0.25"},
+        BadCommandLine{{"--scale", "0.001"}, "--scale \"0.001\": expected a number from 0.25"},
+        BadCommandLine{{"--scale", "0.24"}, "--scale \"0.24\""},
+        // Art that cannot be found would only show as stand-ins, with no word about why.
+        BadCommandLine{{"--assets", "/nonexistent/zuvinoparlet-art"},
+                       "--assets \"/nonexistent/zuvinoparlet-art\": expected a directory, and "
+                       "nothing is there"},
+        BadCommandLine{{"--assets", ZUV_SOURCE_DIR "/README.md"},
+                       "expected a directory, not a file"},
+        BadCommandLine{{"--headless", "--monkey", "0"}, "--monkey \"0\""},
+        BadCommandLine{{"--headless", "--monkey", "-5"}, "--monkey \"-5\""},
+        BadCommandLine{{"--headless", "--screen", "garden"}, "expected one of splash, home"},
+        // The monkey and the start screens are headless, and the monkey makes its own input
+        // over launches that each start alike.
+        BadCommandLine{{"--monkey", "10"}, "--monkey plays headless only"},
+        BadCommandLine{{"--screen", "room"}, "--screen needs --headless"},
+        BadCommandLine{{"--check"}, "--check needs --headless"},
+        BadCommandLine{{"--headless", "--keep-going"}, "--keep-going goes with --monkey"},
+        BadCommandLine{{"--headless", "--monkey", "10", "--script", "a.script"},
+                       "leave out --script"},
+        BadCommandLine{{"--headless", "--monkey", "10", "--settings", "s.xml"},
+                       "leave out --settings"},
+        BadCommandLine{{"--headless", "--monkey", "10", "--audio-out", "a.wav"},
+                       "--audio-out records a script's run"},
         BadCommandLine{{"--trace", ""}, "--trace \"\""},
         // The endpoint starts a URL: only a host and a port may come in.
         BadCommandLine{{"--analytics-endpoint", "evil.com/x?:80"}, "--analytics-endpoint"},
@@ -131,7 +174,8 @@ TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
     EXPECT_EQ(code, 0);
     for (const char* option :
          {"--headless", "--script FILE", "--trace FILE", "--seed N", "--language CODE", "--scale S",
-          "--assets DIR", "--settings FILE", "--help"}) {
+          "--assets DIR", "--settings FILE", "--monkey EVENTS", "--screen NAME", "--check",
+          "--keep-going", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_NE(help.find(std::to_string(engine::Random::kDefaultSeed)), std::string::npos);

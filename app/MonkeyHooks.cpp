@@ -1,0 +1,6 @@
+#include "MonkeyHooks.h"
+
+MonkeyHooks& monkeyHooks() {
+    static MonkeyHooks hooks;
+    return hooks;
+}
