@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/BitmapFont.h"
 
-constexpr std::size_t kMaxText = 1024;  // longer texts only slow the search down
+constexpr std::size_t kMaxText = 256;  // longer texts only slow the search down
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::setLogToStderr(false);

@@ -13,7 +13,7 @@
 namespace {
 // Larger or more pictures only slow the search down.
 constexpr int kMaxDrawnPixels = 64 * 64;
-constexpr int kMaxDrawnPictures = 4;
+constexpr int kMaxDrawnPictures = 2;
 
 // A drawing stays inside the art folder and its values cannot carry markup.
 bool drawingObeysTheRules(const engine::ManifestDrawing& drawing) {

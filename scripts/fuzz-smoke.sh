@@ -1,24 +1,44 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs each for a few seconds from its seeds,
-# so a reader that crashes on its own seed corpus fails the test run.
-# FUZZ_SECONDS sets the time per target (default 5).
+# Builds the libFuzzer targets with clang and runs each for a few seconds from its seeds (and
+# with its dictionary), all at once, so a reader that crashes on its own seed corpus, or
+# soon after, fails the test run. FUZZ_SECONDS sets the time per target (default 5).
+# Long runs are scripts/fuzz-campaign.sh's job.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-5}
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
-shopt -s nullglob
-ran=0
-for target in build/fuzz/fuzz/fuzz_*; do
-    [ -x "$target" ] || continue
-    name=$(basename "$target")
-    corpus=$(mktemp -d)
-    seeds=()
-    [ -d "fuzz/seeds/$name" ] && seeds=("fuzz/seeds/$name")
-    echo "fuzz: $name for ${seconds}s"
-    "$target" -max_total_time="$seconds" -print_final_stats=0 "$corpus" "${seeds[@]}" >"$corpus.log" 2>&1 ||
-        { cat "$corpus.log"; echo "fuzz: $name failed" >&2; exit 1; }
-    rm -rf "$corpus" "$corpus.log"
-    ran=$((ran + 1))
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+names=()
+pids=()
+# The targets are the sources, so a binary left behind by a removed one is never run.
+for source in fuzz/fuzz_*.cpp; do
+    name=$(basename "$source" .cpp)
+    target=build/fuzz/fuzz/$name
+    mkdir -p "$work/$name/corpus" "$work/$name/tmp"
+    options=(-max_total_time="$seconds" -print_final_stats=0 -artifact_prefix="$work/$name/")
+    [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
+    corpora=("$work/$name/corpus")
+    [ -d "fuzz/seeds/$name" ] && corpora+=("fuzz/seeds/$name")
+    # New inputs go to the first folder, a scratch one: the committed seeds stay as they are.
+    TMPDIR="$work/$name/tmp" "$target" "${options[@]}" "${corpora[@]}" >"$work/$name/log" 2>&1 &
+    names+=("$name")
+    pids+=("$!")
 done
-echo "fuzz: $ran passed, 0 failed"
+
+failed=0
+for i in "${!names[@]}"; do
+    name=${names[$i]}
+    if wait "${pids[$i]}"; then
+        runs=$(sed -nE 's/^Done ([0-9]+) runs.*/\1/p' "$work/$name/log")
+        echo "fuzz: $name passed (${runs:-?} runs in ${seconds}s)"
+    else
+        cat "$work/$name/log"
+        echo "fuzz: $name failed" >&2
+        failed=$((failed + 1))
+    fi
+done
+echo "fuzz: $((${#names[@]} - failed)) passed, $failed failed"
+[ "$failed" -eq 0 ]

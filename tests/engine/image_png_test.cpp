@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/resource.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -269,6 +270,31 @@ INSTANTIATE_TEST_SUITE_P(Inputs, PngBrokenTest,
                                            sized("TooManyPixels", 8000, 8000, "too many pixels"),
                                            hugeChunk(), badDeflate()),
                          [](const auto& test) { return test.param.name; });
+
+// The most memory this process has held at once so far.
+long peakMemoryBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss * 1024L;
+}
+
+// libpng reads these chunks whole, into a buffer of the length the file claims: a file of a
+// hundred bytes claiming 1.75 GB must not cost that memory. (The peak only ever grows, so
+// each chunk is checked against the peak the ones before it left.)
+TEST(PngDecode, AChunkClaimingGigabytesCostsNoMemory) {
+    constexpr uint32_t kClaimedBytes = 0x70000000;
+    constexpr long kAllowedGrowth = 256L << 20;
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "pCAL", "sCAL", "sPLT"}) {
+        Bytes b = PngFile{1, 1, 8, kRgba, 0, {}, {}, rows({{0, 0, 0, 0}})}.bytes();
+        b.resize(chunkAt(b, "IDAT"));
+        putBigEndian(b, kClaimedBytes);
+        b.insert(b.end(), type, type + 4);
+        b.insert(b.end(), 16, 'x');
+        const long before = peakMemoryBytes();
+        EXPECT_FALSE(decodePng(b)) << type;
+        EXPECT_LT(peakMemoryBytes() - before, kAllowedGrowth) << type;
+    }
+}
 
 // Reads a PNG with libpng's own simple reader: straight (not premultiplied) RGBA.
 std::vector<Color4B> straightPixels(const Bytes& file) {

@@ -432,19 +432,30 @@ std::string MixRateConverter::open(const SourceSound& sound, std::size_t inputFr
     return {};
 }
 
+// The ring is copied into whole pieces: fed as it lies, a sound of a few frames would go to
+// the resampler a few frames at a time, and each call costs as much as a full piece.
 std::string MixRateConverter::feedRing(std::size_t from, std::size_t count) {
     const std::size_t length = sound_->frames();
+    const auto channels = static_cast<std::size_t>(sound_->channels);
+    std::vector<float> piece;
+    piece.reserve(std::min(count, kResamplePieceFrames) * channels);
     std::size_t at = from % length;
     while (count > 0) {
-        const std::size_t piece = std::min({count, length - at, kResamplePieceFrames});
-        const auto* input = reinterpret_cast<const uint8_t*>(sound_->at(at));
+        const std::size_t frames = std::min(count, kResamplePieceFrames);
+        piece.clear();
+        for (std::size_t left = frames; left > 0;) {
+            const std::size_t run = std::min(left, length - at);
+            piece.insert(piece.end(), sound_->at(at), sound_->at(at) + run * channels);
+            left -= run;
+            at = (at + run) % length;
+        }
+        const auto* input = reinterpret_cast<const uint8_t*>(piece.data());
         if (std::string failed = convertInto(converter_.get(), sound_->channels, out_, &input,
-                                             static_cast<int>(piece));
+                                             static_cast<int>(frames));
             !failed.empty()) {
             return failed;
         }
-        count -= piece;
-        at = (at + piece) % length;
+        count -= frames;
     }
     return {};
 }

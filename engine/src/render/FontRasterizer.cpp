@@ -48,12 +48,14 @@ CoverageBitmap coverageOf(const FT_Bitmap& bitmap) {
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     for (int y = 0; y < out.height; ++y) {
         const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-        for (int x = 0; x < out.width; ++x) {
-            const uint8_t value = bitmap.pixel_mode == FT_PIXEL_MODE_GRAY
-                                      ? row[x]
-                                      : ((row[x >> 3] >> (7 - (x & 7))) & 1) * 255;
-            out.pixels[static_cast<std::size_t>(y * out.width + x)] = value;
+        uint8_t* target =
+            out.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(out.width);
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            std::copy_n(row, out.width, target);  // a row at a time: a glyph can be large
+            continue;
         }
+        for (int x = 0; x < out.width; ++x)
+            target[x] = static_cast<uint8_t>(((row[x >> 3] >> (7 - (x & 7))) & 1) * 255);
     }
     return out;
 }
@@ -215,18 +217,24 @@ LaidLine FontRasterizer::State::layLine(const std::vector<FontFace*>& faces,
 
 namespace {
 
+// The glyph's rows and columns are clipped to the target once, not pixel by pixel: a glyph
+// can be large, and most of it may lie outside.
 void drawGlyph(CoverageBitmap& target, const RasterGlyph& glyph, int left, int top) {
-    for (int y = 0; y < glyph.bitmap.height; ++y) {
-        const int ty = top + y;
-        if (ty < 0 || ty >= target.height) continue;
-        for (int x = 0; x < glyph.bitmap.width; ++x) {
-            const int tx = left + x;
-            if (tx < 0 || tx >= target.width) continue;
-            uint8_t& pixel =
-                target
-                    .pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(target.width) +
-                            static_cast<std::size_t>(tx)];
-            pixel = std::max(pixel, glyph.bitmap.at(x, y));  // overlapping glyphs do not add up
+    const auto clip = [](int64_t origin, int source, int limit) {
+        return std::pair{std::clamp<int64_t>(-origin, 0, source),
+                         std::clamp<int64_t>(limit - origin, 0, source)};
+    };
+    const auto [firstX, endX] = clip(left, glyph.bitmap.width, target.width);
+    const auto [firstY, endY] = clip(top, glyph.bitmap.height, target.height);
+    const auto sourceWidth = static_cast<std::size_t>(glyph.bitmap.width);
+    const auto targetWidth = static_cast<std::size_t>(target.width);
+    for (int64_t y = firstY; y < endY; ++y) {
+        const uint8_t* from =
+            glyph.bitmap.pixels.data() + static_cast<std::size_t>(y) * sourceWidth;
+        uint8_t* to = target.pixels.data() + static_cast<std::size_t>(top + y) * targetWidth +
+                      static_cast<std::size_t>(left + firstX);
+        for (int64_t x = firstX; x < endX; ++x, ++to) {
+            *to = std::max(*to, from[x]);  // overlapping glyphs do not add up
         }
     }
 }

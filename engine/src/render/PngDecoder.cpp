@@ -20,6 +20,11 @@ namespace {
 
 constexpr std::size_t kMessageSize = 200;
 constexpr int kPngSignatureBytes = 8;
+// libpng reads each of these chunks whole into one buffer of the length the file claims, even
+// past png_set_chunk_malloc_max, which it only warns about: a few bytes could claim 2 GB. No
+// picture needs them, so they are skipped unread.
+constexpr png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0pCAL\0sCAL\0sPLT";
+constexpr int kChunkNameBytes = 5;  // four letters and a NUL
 
 struct ReadState {
     const uint8_t* data = nullptr;
@@ -90,6 +95,8 @@ bool readHeader(png_structp png, png_infop info, uint32_t* width, uint32_t* heig
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_user_limits(png, kMaxPngSide, kMaxPngSide);
     png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks,
+                                static_cast<int>(sizeof kSkippedChunks / kChunkNameBytes));
     png_read_info(png, info);
     const uint64_t pixels =
         static_cast<uint64_t>(png_get_image_width(png, info)) * png_get_image_height(png, info);
