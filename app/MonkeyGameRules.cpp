@@ -103,14 +103,7 @@ std::string iconAway(const PlayArea_1& r, const std::array<engine::Point, 14>& h
     const bool syrupWaits = r.Syrup_Flag != 0;
     for (std::size_t i = 0; i < r.Tool_Button.size(); ++i) {
         const ORPImage* icon = r.Tool_Button[i];
-        if ((icon == r.Syrup_Cap && syrupWaits) ||
-            (icon == r.Injection_Icon && r.Injection_Flag != 0) ||
-            (icon == r.Cream_Icon && r.Cream_Flag != 0) ||
-            (icon == r.Dropper_Icon && r.Dropper_Flag != 0) ||
-            (icon == r.Brush_Icon && r.Toothpaste_Flag != 0) ||
-            (icon == r.Nailcutter_Icon && r.Nailcutter_Flag != 0) ||
-            (icon == r.Xray_Icon && r.Xray_Flag != 0))
-            continue;
+        if (r.iconWaitsWithItsTool(icon)) continue;
         const engine::Point at = icon->position();
         if (std::abs(at.x - home[i].x) >= 0.5f || std::abs(at.y - home[i].y) >= 0.5f)
             return icon->name() + " away from home";

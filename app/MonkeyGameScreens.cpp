@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "GameState.h"
 #include "MonkeyGame.h"
 #include "MonkeyHooks.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
 #include "kit/ORPNavigation.h"
 #include "kit/ORPSound.h"
 #include "paint/PaintView.h"
@@ -22,10 +24,16 @@ constexpr const char* kSplashMusic = "BG_Change.m4a";  // what a touch on the sp
 constexpr int kPatients = 4;
 
 // The paint view is pushed over a room that has run: the room enters in the first frame,
-// and work posted from that frame runs at the start of the second.
+// and work posted from that frame runs at the start of the second. A back key in the first
+// frame has taken the room away by then, and the launch goes on from where it led: a push
+// over another screen would make a stack the game can never make.
 void pushPaintViewAfterTheRoomEnters() {
     engine::Director::instance().post([] {
-        engine::Director::instance().post([] { ORPNavigation::pushView(PaintView::scene()); });
+        engine::Director::instance().post([] {
+            const std::vector<engine::Scene*> stack = engine::Director::instance().sceneStack();
+            if (stack.size() == 1 && stack.back()->name() == "PlayArea_1")
+                ORPNavigation::pushView(PaintView::scene());
+        });
     });
 }
 

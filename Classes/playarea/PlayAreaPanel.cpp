@@ -179,6 +179,15 @@ bool PlayArea_1::helpRunning() const {
     return Skip_Menu && Skip_Menu->isVisible();
 }
 
+bool PlayArea_1::iconWaitsWithItsTool(const ORPImage* icon) const {
+    return (icon == Syrup_Cap && Syrup_Flag != 0) ||
+           (icon == Injection_Icon && Injection_Flag != 0) ||
+           (icon == Cream_Icon && Cream_Flag != 0) || (icon == Dropper_Icon && Dropper_Flag != 0) ||
+           (icon == Brush_Icon && Toothpaste_Flag != 0) ||
+           (icon == Nailcutter_Icon && Nailcutter_Flag != 0) ||
+           (icon == Xray_Icon && Xray_Flag != 0);
+}
+
 namespace {
 // The bottles' waits and slots on the design board, bottle 1 first.
 struct BottleSlot {

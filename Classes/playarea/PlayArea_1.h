@@ -268,6 +268,9 @@ public:
     void Panel_Help_Props_Create();   // the two hint arrows and the help's thermometer
     void Panel_Skip_Create();         // the skip button with its label in the language
     bool helpRunning() const;         // the skip button still shows: the help plays
+    // A waiting tool's icon is hidden or where the tool is, and the cap is aside while the
+    // bottle is open: such an icon is away from its page by design.
+    bool iconWaitsWithItsTool(const ORPImage* icon) const;
 
     // The four pages: made by Character_Create, held here until the pager takes them.
     std::array<engine::RefPtr<ORPLayer>, 4> Tool_Page{};

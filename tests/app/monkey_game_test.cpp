@@ -88,6 +88,18 @@ TEST_P(MonkeyStartScreens, ComeUpWithTheStateTheMenusLeave) {
     EXPECT_FALSE(startGameScreen("garden", 6));
 }
 
+// The paint view comes over the room a frame after the room enters: a back key in that first
+// frame takes the room away, and the paint view must not come over the screen it led to.
+TEST_F(MonkeyGameTest, ABackKeyBeforeThePaintViewComesLeavesNoPaintViewOverAnotherScreen) {
+    AppDelegate app;
+    ASSERT_TRUE(app.applicationDidFinishLaunching());
+    ASSERT_TRUE(startGameScreen("paint", 6));
+    engine::Director::instance().queueBackKey();
+    frames(3);
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"LevelScreen"});
+    EXPECT_EQ(watchFor(1), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Each, MonkeyStartScreens,
     testing::Values(StartCase{"splash", {"SplashActivity"}, false, false},

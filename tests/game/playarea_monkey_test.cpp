@@ -942,15 +942,7 @@ protected:
         // open); the bottle upright.
         for (std::size_t i = 0; i < r.Tool_Button.size(); ++i) {
             const ORPImage* icon = r.Tool_Button[i];
-            if (icon == r.Syrup_Cap && syrupWaits) continue;
-            // A waiting tool's icon is hidden, or where the tool is.
-            if ((icon == r.Injection_Icon && r.Injection_Flag != 0) ||
-                (icon == r.Cream_Icon && r.Cream_Flag != 0) ||
-                (icon == r.Dropper_Icon && r.Dropper_Flag != 0) ||
-                (icon == r.Brush_Icon && r.Toothpaste_Flag != 0) ||
-                (icon == r.Nailcutter_Icon && r.Nailcutter_Flag != 0) ||
-                (icon == r.Xray_Icon && r.Xray_Flag != 0))
-                continue;
+            if (r.iconWaitsWithItsTool(icon)) continue;
             const engine::Point at = icon->position();
             expect(std::abs(at.x - iconHome_[i].x) < 0.5f && std::abs(at.y - iconHome_[i].y) < 0.5f,
                    "icon " + std::to_string(i) + " away from home");
