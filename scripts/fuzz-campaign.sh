@@ -74,17 +74,25 @@ fi
 mkdir -p "$build/campaigns"
 work=$(mktemp -d "$build/campaigns/$(date +%Y%m%d-%H%M%S)-XXXX")
 
+# The readers that take a path get each input as a file, and fork mode keeps its jobs'
+# corpora in files: in memory they cost a quarter less time than on disk.
+scratch=$(mktemp -d "$( [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "$work")/zuv-fuzz-XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+
 running=()
 stop() {
-    # Each fuzzer leads a process group of its own, its fork workers with it.
+    # Each fuzzer leads a process group of its own, its fork workers with it; a worker it
+    # started as it went down is caught by the second round.
     for pid in "${running[@]}"; do kill -TERM -- "-$pid" 2>/dev/null || true; done
+    sleep 1
+    for pid in "${running[@]}"; do kill -KILL -- "-$pid" 2>/dev/null || true; done
 }
 trap 'stop; exit 130' INT TERM
 
 # Starts one target on this many cores for this many seconds.
 start() {
     local name=$1 workers=$2 time=$3
-    mkdir -p "$build/corpus/$name" "$work/$name/artifacts" "$work/$name/tmp"
+    mkdir -p "$build/corpus/$name" "$work/$name/artifacts" "$scratch/$name"
     echo "$workers $time" >"$work/$name/share"
     local options=(-fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
                    -timeout="$timeout_seconds" -max_total_time="$time"
@@ -92,12 +100,14 @@ start() {
     [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
     local corpora=("$build/corpus/$name")
     [ -d "fuzz/seeds/$name" ] && corpora+=("fuzz/seeds/$name")
-    TMPDIR="$work/$name/tmp" setsid "$build/fuzz/$name" "${options[@]}" "${corpora[@]}" \
+    TMPDIR="$scratch/$name" setsid "$build/fuzz/$name" "${options[@]}" "${corpora[@]}" \
         >"$work/$name/log" 2>&1 &
     running+=("$!")
 }
 
-echo "fuzz-campaign: $count targets, $cores cores, ${total_seconds}s; the others ${seconds}s each in $waves wave(s)"
+others=""
+[ ${#shared[@]} -eq 0 ] || others="; ${#shared[@]} of them share $left cores, ${seconds}s each in $waves wave(s)"
+echo "fuzz-campaign: $count targets, $cores cores, ${total_seconds}s$others"
 for name in "${targets[@]}"; do
     if [ -n "${kept_cores[$name]:-}" ]; then start "$name" "${kept_cores[$name]}" "$total_seconds"; fi
 done
@@ -147,7 +157,6 @@ for name in "${targets[@]}"; do
         fi
     done
 done
-rm -rf "$work"/*/tmp
 if [ "$findings" -gt 0 ]; then
     echo "fuzz-campaign: $findings finding(s); logs in $work" >&2
     exit 1
