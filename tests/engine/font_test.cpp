@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/base/Trace.h"
 #include "engine/platform/Assets.h"
 #include "engine/render/FontRasterizer.h"
+#include "engine/render/Image.h"
 #include "support/TraceLines.h"
 
 namespace engine {
@@ -176,6 +178,19 @@ TEST_F(FontRasterizerTest, SizeScalesTheBitmap) {
     const CoverageBitmap large = fonts_.renderText("Hello", "GROBOLD.ttf", 40);
     EXPECT_NEAR(large.height, 2 * small.height, 2);
     EXPECT_NEAR(large.width, 2 * small.width, 4);
+}
+
+// A font whose 'g' FreeType draws 32705 pixels wide at 21 pixels (found by fuzzing): no
+// picture can be that wide, so the glyph is cut to the widest a picture may be.
+TEST_F(FontRasterizerTest, AGlyphWiderThanAnyPictureIsCutToTheWidestOne) {
+    fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "tests/fixtures/fonts/huge_glyph.ttf",
+                  scratch_ / "Huge.ttf", fs::copy_options::overwrite_existing);
+    const std::optional<RasterGlyph> glyph = fonts_.renderGlyph(U'g', "Huge.ttf", 21);
+    ASSERT_TRUE(glyph);
+    EXPECT_EQ(glyph->bitmap.width, Image::kMaxSide);
+    EXPECT_LE(glyph->bitmap.height, Image::kMaxSide);
+    EXPECT_EQ(glyph->bitmap.pixels.size(), static_cast<std::size_t>(glyph->bitmap.width) *
+                                               static_cast<std::size_t>(glyph->bitmap.height));
 }
 
 TEST_F(FontRasterizerTest, DegenerateInputGivesAnEmptyBitmapOrDrawsSafely) {

@@ -43,8 +43,10 @@ CoverageBitmap coverageOf(const FT_Bitmap& bitmap) {
     if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY && bitmap.pixel_mode != FT_PIXEL_MODE_MONO) {
         return out;
     }
-    out.width = static_cast<int>(bitmap.width);
-    out.height = static_cast<int>(bitmap.rows);
+    // FreeType draws a glyph up to 32767 pixels a side; no picture is wider than kMaxSide,
+    // so the rest could never be seen.
+    out.width = static_cast<int>(std::min<unsigned>(bitmap.width, Image::kMaxSide));
+    out.height = static_cast<int>(std::min<unsigned>(bitmap.rows, Image::kMaxSide));
     out.pixels.resize(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     for (int y = 0; y < out.height; ++y) {
         const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
