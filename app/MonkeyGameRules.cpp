@@ -33,7 +33,6 @@ constexpr int kToolHomeFrames = kFramesPerSecond;
 constexpr int kSettledFrames = 10 * kFramesPerSecond;
 // A random face holds Tool_In_Use for its chain, about 3 s every 15 s.
 constexpr int kFaceHoldFrames = 5 * kFramesPerSecond;
-constexpr int kToyStripOpen = 10;
 constexpr float kWindowWidth = 320, kWindowHeight = 480;
 
 const char* const kScreens[] = {"SplashActivity", "HelloWorld", "LevelScreen",

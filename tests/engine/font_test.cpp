@@ -180,17 +180,20 @@ TEST_F(FontRasterizerTest, SizeScalesTheBitmap) {
     EXPECT_NEAR(large.width, 2 * small.width, 4);
 }
 
-// A font whose 'g' FreeType draws 32705 pixels wide at 21 pixels (found by fuzzing): no
-// picture can be that wide, so the glyph is cut to the widest a picture may be.
-TEST_F(FontRasterizerTest, AGlyphWiderThanAnyPictureIsCutToTheWidestOne) {
+// A font of 1268 bytes (found by fuzzing) whose 'g' FreeType would draw 32705 pixels wide
+// at 21 pixels, a gigabyte for its outline at larger sizes: such a glyph keeps its advance
+// and draws nothing, and the text around it still draws.
+TEST_F(FontRasterizerTest, AGlyphFarLargerThanAnyLetterIsNotDrawn) {
     fs::copy_file(fs::path(ZUV_SOURCE_DIR) / "tests/fixtures/fonts/huge_glyph.ttf",
                   scratch_ / "Huge.ttf", fs::copy_options::overwrite_existing);
     const std::optional<RasterGlyph> glyph = fonts_.renderGlyph(U'g', "Huge.ttf", 21);
     ASSERT_TRUE(glyph);
-    EXPECT_EQ(glyph->bitmap.width, Image::kMaxSide);
-    EXPECT_LE(glyph->bitmap.height, Image::kMaxSide);
-    EXPECT_EQ(glyph->bitmap.pixels.size(), static_cast<std::size_t>(glyph->bitmap.width) *
-                                               static_cast<std::size_t>(glyph->bitmap.height));
+    EXPECT_TRUE(glyph->bitmap.empty());
+    EXPECT_TRUE(glyph->bitmap.pixels.empty());
+    EXPECT_GT(glyph->advance, 0);
+    const CoverageBitmap text = fonts_.renderText("gg", "Huge.ttf", 21);
+    EXPECT_LE(text.width, Image::kMaxSide);
+    EXPECT_LE(text.height, Image::kMaxSide);
 }
 
 TEST_F(FontRasterizerTest, DegenerateInputGivesAnEmptyBitmapOrDrawsSafely) {

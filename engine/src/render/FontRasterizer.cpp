@@ -7,6 +7,7 @@
 #include <set>
 
 #include "FontFace.h"
+#include FT_OUTLINE_H
 #include "Utf8.h"
 #include "engine/base/Log.h"
 #include "engine/platform/Assets.h"
@@ -79,13 +80,28 @@ struct LaidLine {
     int width() const { return maxX - minX; }
 };
 
+// Measured before it is drawn: a font of a few hundred bytes can have FreeType draw a glyph
+// 32767 pixels a side, a gigabyte for one letter. No real glyph comes near this even at the
+// largest pixel size; such a glyph takes its advance and draws nothing.
+constexpr auto kMaxGlyphSide = static_cast<FT_Pos>(4 * FontRasterizer::kMaxPixelSize);
+
+bool outlineTooLarge(const FT_GlyphSlot slot) {
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    FT_BBox box{};
+    FT_Outline_Get_CBox(&slot->outline, &box);
+    return (box.xMax - box.xMin) / 64 > kMaxGlyphSide || (box.yMax - box.yMin) / 64 > kMaxGlyphSide;
+}
+
 std::optional<RasterGlyph> rasterize(const GlyphChoice& choice) {
     FT_Face face = choice.face->get();
-    if (FT_Load_Glyph(face, choice.index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) {
-        return std::nullopt;
-    }
+    if (FT_Load_Glyph(face, choice.index, FT_LOAD_TARGET_LIGHT) != 0) return std::nullopt;
     const FT_GlyphSlot slot = face->glyph;
     RasterGlyph glyph;
+    if (outlineTooLarge(slot)) {
+        glyph.advance = pixelsRound(slot->advance.x);
+        return glyph;
+    }
+    if (FT_Render_Glyph(slot, FT_RENDER_MODE_LIGHT) != 0) return std::nullopt;
     glyph.bitmap = coverageOf(slot->bitmap);
     glyph.left = slot->bitmap_left;
     glyph.top = slot->bitmap_top;
