@@ -137,7 +137,9 @@ for name in "${targets[@]}"; do
     counts='.*oom/timeout/crash: ([0-9]+)/([0-9]+)/([0-9]+).*'
     read -r ooms hangs crashes < <(sed -E "s|$counts|\\1 \\2 \\3|; t; s/.*/0 0 0/" <<<"$last")
     read -r workers time <"$work/$name/share"
-    rate=$(awk -v r="$runs" -v s="$time" 'BEGIN { printf "%.0f", r / s }')
+    # The time the fuzzer itself counted, in case it stopped early.
+    ran=$(sed -nE 's/.* time: ([0-9]+)s.*/\1/p' <<<"$last")
+    rate=$(awk -v r="$runs" -v s="${ran:-$time}" 'BEGIN { printf "%.0f", (s > 0 ? r / s : 0) }')
     ten_million=$(awk -v r="$rate" 'BEGIN { print (r > 0 ? sprintf("%.0f", 1e7 / r / 60) : "-") }')
     printf '%-20s %5s %12s %10s %14s %8s %6s %5s\n' \
         "$name" "$workers" "$runs" "$rate" "$ten_million" "$crashes" "$hangs" "$ooms"
