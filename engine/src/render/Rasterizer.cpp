@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 
 #include "SpanBlend.h"
+#include "SpanKernels.h"
 #include "TextureSampler.h"
 #include "engine/render/PixelMath.h"
 
@@ -103,6 +105,26 @@ bool isWhite(Color4B c) {
     return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255;
 }
 
+// How a draw's runs land: over at full alpha onto every channel is a copy for an opaque
+// picture (its samples are all opaque, bilinear ones too), and modulating and blending the
+// usual over take one pass.
+enum class RunBlend { Copy, CopyModulated, Over, OverModulated, Other };
+
+RunBlend runBlendOf(const TextureSampling& sampling, const RasterState& state) {
+    if (state.mask != kColorMaskAll) return RunBlend::Other;
+    const bool white = isWhite(sampling.factor);
+    const bool copies = state.blend == kBlendCopy || (state.blend == kBlendPremultiplied &&
+                                                      sampling.opaque && sampling.factor.a == 255);
+    if (copies) return white ? RunBlend::Copy : RunBlend::CopyModulated;
+    if (state.blend == kBlendPremultiplied) return white ? RunBlend::Over : RunBlend::OverModulated;
+    return RunBlend::Other;
+}
+
+bool overlaps(const uint8_t* a, const uint8_t* b, std::size_t bytes) {
+    const auto from = reinterpret_cast<std::uintptr_t>(a), to = reinterpret_cast<std::uintptr_t>(b);
+    return from < to + bytes && to < from + bytes;
+}
+
 bool samplingIsUsable(const TextureSampling& s) {
     if (!s.texture || s.texture->empty()) return false;
     const PixelRect bounds = PixelRect::of(*s.texture);
@@ -158,16 +180,50 @@ uint64_t drawTexturedArea(Image& target, const ConvexArea& area, const TextureSa
     const PixelRect clip = state.clip.intersection(PixelRect::of(target));
     if (clip.empty()) return 0;
     TextureSampler sampler(sampling);
-    const bool modulated = !isWhite(sampling.factor);
+    const RunBlend how = runBlendOf(sampling, state);
+    const span::Kernels& kernels = span::kernels();
+    const Color4B f = sampling.factor;
+    const uint8_t factor[kChannels] = {f.r, f.g, f.b, f.a};
     uint8_t scratch[kRun * kChannels];
     uint8_t modulatedRun[kRun * kChannels];
+    // A copy from another picture samples straight into the target.
+    const bool samplesInPlace =
+        (how == RunBlend::Copy || how == RunBlend::CopyModulated) && sampling.texture != &target;
     return forEachRun(area, clip, [&](int x, int y, int n) {
-        const uint8_t* source = sampler.run(x, y + 0.5, n, scratch);
-        if (modulated) {
-            span::modulateCopy(modulatedRun, source, n, sampling.factor);
-            source = modulatedRun;
+        uint8_t* destination = target.row(y) + x * kChannels;
+        const uint8_t* source = sampler.run(x, y + 0.5, n, samplesInPlace ? destination : scratch);
+        if (samplesInPlace && source == destination) {
+            if (how == RunBlend::CopyModulated)
+                kernels.modulate(destination, destination, n, factor);
+            return;
         }
-        span::blend(target.row(y) + x * kChannels, source, n, state.blend, state.mask);
+        const std::size_t bytes = static_cast<std::size_t>(n) * kChannels;
+        // A render texture drawn into itself: blend from the row as it was before the run.
+        if (source != scratch && overlaps(source, destination, bytes)) {
+            std::memmove(scratch, source, bytes);
+            source = scratch;
+        }
+        switch (how) {
+            case RunBlend::Copy:
+                if (source != destination) span::copy(destination, source, n);
+                break;
+            case RunBlend::CopyModulated:
+                kernels.modulate(destination, source, n, factor);
+                break;
+            case RunBlend::Over:
+                kernels.over(destination, source, n);
+                break;
+            case RunBlend::OverModulated:
+                kernels.overModulated(destination, source, n, factor);
+                break;
+            case RunBlend::Other:
+                if (!isWhite(f)) {
+                    kernels.modulate(modulatedRun, source, n, factor);
+                    source = modulatedRun;
+                }
+                span::blend(destination, source, n, state.blend, state.mask);
+                break;
+        }
     });
 }
 

@@ -215,6 +215,7 @@ void Renderer::drawTextured(const TexturedQuad& quad, const AffineTransform& nod
     sampling.mapping = texelMapping(quad, toNode);
     sampling.texels = texelBounds(quad);
     sampling.nearest = quad.texture->isAliased();
+    sampling.opaque = quad.texture->isOpaque();
     sampling.factor = modulationFactor(quad.color, quad.opacity);
     RasterState state = rasterState();
     state.blend = quad.blend;

@@ -1,7 +1,7 @@
 #pragma once
 // The inner loops of the rasterizer: modulate a run of pixels and blend it into a row of
-// the target. Runs are short arrays of RGBA8 pixels; the loops are written so that the
-// compiler can vectorise them.
+// the target. Runs are short arrays of RGBA8 pixels; the common blends go through the
+// kernels of the level in use (SpanKernels.h), the rare ones are plain loops.
 
 #include <cstdint>
 
@@ -14,6 +14,8 @@ namespace engine::span {
 void modulate(uint8_t* pixels, int count, Color4B factor);
 // out[i] = in[i]·factor/255 per channel.
 void modulateCopy(uint8_t* out, const uint8_t* in, int count, Color4B factor);
+// out[i] = in[i]; the two do not overlap.
+void copy(uint8_t* out, const uint8_t* in, int count);
 // destination[i] = blend(source[i], destination[i]), writing only the masked channels.
 void blend(uint8_t* destination, const uint8_t* source, int count, BlendFunc func, ColorMask mask);
 

@@ -9,6 +9,15 @@ namespace {
 std::atomic<std::size_t> live{0};
 std::atomic<std::size_t> peak{0};
 
+bool allOpaque(const Image& image) {
+    const std::size_t bytes = image.byteSize();
+    const uint8_t* p = image.data();
+    for (std::size_t i = Image::kBytesPerPixel - 1; i < bytes; i += Image::kBytesPerPixel) {
+        if (p[i] != 255) return false;
+    }
+    return bytes > 0;
+}
+
 void count(std::size_t added, std::size_t removed) {
     const std::size_t now = live.fetch_add(added) + added - removed;
     live.fetch_sub(removed);
@@ -28,6 +37,7 @@ Texture* Texture::createBlank(int width, int height) {
 
 bool Texture::init(Image image) {
     image_ = std::move(image);
+    opaque_ = allOpaque(image_);
     count(image_.byteSize(), countedBytes_);
     countedBytes_ = image_.byteSize();
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace engine {
 namespace {
@@ -29,16 +30,73 @@ bool isNear(double texel) {
     return std::abs(texel) < kNearTexel;
 }
 
+int64_t floorDiv(int64_t x, int64_t d) {  // d > 0
+    return x >= 0 ? x / d : -((-x + d - 1) / d);
+}
+
+// Narrows [i0, i1) to the i with lo <= a + i·d <= hi.
+void narrowToRange(int64_t a, int64_t d, int64_t lo, int64_t hi, int& i0, int& i1) {
+    if (d == 0) {
+        if (a < lo || a > hi) i1 = i0;
+        return;
+    }
+    if (d < 0) {
+        const int64_t flippedLo = -hi;
+        hi = -lo;
+        lo = flippedLo;
+        a = -a;
+        d = -d;
+    }
+    const int64_t first = -floorDiv(a - lo, d);  // ceil((lo - a) / d)
+    const int64_t last = floorDiv(hi - a, d);
+    i0 = static_cast<int>(std::clamp<int64_t>(first, i0, i1));
+    i1 = static_cast<int>(std::clamp<int64_t>(last + 1, i0, i1));
+}
+
 }  // namespace
+
+TextureSampler::TextureSampler(const TextureSampling& sampling)
+    : s_(sampling), image_(*sampling.texture), kernels_(span::kernels()) {
+    const TexelMapping& m = s_.mapping;
+    upright_ = m.sy == 0 && m.tx == 0;
+    ds_ = toFixed(m.sx);
+    dt_ = toFixed(m.tx);
+}
+
+// The same values start() gives: with sy and tx zero, their terms add nothing whatever the
+// row or column.
+TextureSampler::RunStart TextureSampler::uprightStart(int x, double centreY, int n) {
+    const TexelMapping& m = s_.mapping;
+    const double centreX = x + 0.5;
+    AxisStart* s = nullptr;
+    for (AxisStart& known : sStarts_) {
+        if (known.known && known.x == x && known.n == n) s = &known;
+    }
+    if (!s) {
+        s = &sStarts_[nextS_];
+        nextS_ = (nextS_ + 1) % std::size(sStarts_);
+        const double sFirst = m.sx * centreX + m.sy * centreY + m.s0;
+        *s = {x, n, 0, toFixed(sFirst), isNear(sFirst) && isNear(sFirst + m.sx * n), true};
+    }
+    if (!tStart_.known || tStart_.centreY != centreY) {
+        const double tFirst = m.tx * centreX + m.ty * centreY + m.t0;
+        tStart_.centreY = centreY;
+        tStart_.at = toFixed(tFirst);
+        tStart_.near = isNear(tFirst) && isNear(tFirst + m.tx * n);
+        tStart_.known = true;
+    }
+    return {s->at, tStart_.at, ds_, dt_, s->near && tStart_.near};
+}
 
 TextureSampler::RunStart TextureSampler::start(int x, double centreY, int n) const {
     const TexelMapping& m = s_.mapping;
     const double centreX = x + 0.5;
     const double sFirst = m.sx * centreX + m.sy * centreY + m.s0;
     const double tFirst = m.tx * centreX + m.ty * centreY + m.t0;
-    // Coordinates are linear along the run, so its ends bound them all.
-    const bool near = isNear(sFirst) && isNear(tFirst) && isNear(sFirst + m.sx * (n - 1)) &&
-                      isNear(tFirst + m.tx * (n - 1));
+    // Coordinates are linear along the run, so its ends bound them all; the point one step
+    // past the end is taken, as the loops step there too before they stop.
+    const bool near =
+        isNear(sFirst) && isNear(tFirst) && isNear(sFirst + m.sx * n) && isNear(tFirst + m.tx * n);
     return {toFixed(sFirst), toFixed(tFirst), toFixed(m.sx), toFixed(m.tx), near};
 }
 
@@ -49,7 +107,7 @@ bool TextureSampler::rowsFirstFits(const RunStart& r, int n) const {
 }
 
 const uint8_t* TextureSampler::run(int x, double centreY, int n, uint8_t* out) {
-    const RunStart r = start(x, centreY, n);
+    const RunStart r = upright_ ? uprightStart(x, centreY, n) : start(x, centreY, n);
     if (const uint8_t* direct = directRow(r.s, r.t, r.ds, r.dt, n)) return direct;
     const auto narrow = [](int64_t v) { return static_cast<int32_t>(v); };
     if (rowsFirstFits(r, n)) {
@@ -57,7 +115,7 @@ const uint8_t* TextureSampler::run(int x, double centreY, int n, uint8_t* out) {
     } else if (r.near && s_.nearest) {
         nearestRun(narrow(r.s), narrow(r.t), narrow(r.ds), narrow(r.dt), n, out);
     } else if (r.near) {
-        bilinearRun(narrow(r.s), narrow(r.t), narrow(r.ds), narrow(r.dt), n, out);
+        bilinearNear(narrow(r.s), narrow(r.t), narrow(r.ds), narrow(r.dt), n, out);
     } else {
         plainRun(x, centreY, n, out);
     }
@@ -154,8 +212,8 @@ void TextureSampler::fillColumns(ColumnTable& table, int32_t s, int32_t ds, int 
         const auto fx = static_cast<uint16_t>((s >> 8) & 0xFF);
         table.left[i] = static_cast<uint16_t>(((s >> kFractionBits) - table.first) * kChannels);
         for (int k = 0; k < kChannels; ++k) {
-            table.leftWeight[i * kChannels + k] = static_cast<uint16_t>(kWeightOne - fx);
-            table.rightWeight[i * kChannels + k] = fx;
+            table.weights[i * 2 * kChannels + 2 * k] = static_cast<uint16_t>(kWeightOne - fx);
+            table.weights[i * 2 * kChannels + 2 * k + 1] = fx;
         }
     }
 }
@@ -170,13 +228,8 @@ void TextureSampler::blendRows(int32_t t, const ColumnTable& table, uint16_t* su
     const uint8_t* top = image_.row(std::clamp(yi, r.y0, r.y1 - 1));
     const uint8_t* bottom = image_.row(std::clamp(yi + 1, r.y0, r.y1 - 1));
     const auto blend = [&](int from, int to, int column) {
-        const int values = (to - from) * kChannels;
-        const uint8_t* u = top + column * kChannels;
-        const uint8_t* v = bottom + column * kChannels;
-        uint16_t* o = sums + (from - table.first) * kChannels;
-        for (int j = 0; j < values; ++j) {
-            o[j] = static_cast<uint16_t>(u[j] * (kWeightOne - fy) + v[j] * fy);
-        }
+        kernels_.blendRows(sums + (from - table.first) * kChannels, top + column * kChannels,
+                           bottom + column * kChannels, (to - from) * kChannels, fy);
     };
     // Columns [first, end) read, split at the texel rectangle's sides: before, inside, after.
     const int end = table.first + table.columns;
@@ -189,34 +242,30 @@ void TextureSampler::blendRows(int32_t t, const ColumnTable& table, uint16_t* su
 }
 
 // An axis-aligned run reads two texture rows only: blend them into one row of 16-bit sums,
-// gather each column's left and right sums (neighbours there), then weigh them; every step
-// but the gather is a plain loop the compiler vectorises. The same sums as the
+// then weigh each column's left and right sums (neighbours there). The same sums as the
 // pixel-by-pixel form, so the same results.
 void TextureSampler::bilinearRowsFirst(int32_t t, const ColumnTable& table, uint8_t* out) const {
     uint16_t sums[kMaxRowsFirstColumns * kChannels];
     blendRows(t, table, sums);
-    constexpr int kPair = 2 * kChannels;
-    uint16_t pairs[kMaxRun * kPair];
-    const int n = table.n;  // out might alias the table: read it once
-    for (int i = 0; i < n; ++i) {
-        std::memcpy(pairs + i * kPair, sums + table.left[i], sizeof(uint16_t) * kPair);
-    }
-    // (left·wl + right·wr + 2^15) >> 16 in 16-bit lanes, which every vector unit multiplies:
-    // weigh the sums' high bytes and low bytes apart (high and low below, so that the whole
-    // is 256·high + low), then carry the low part's share into the high one. Exact, as
-    // (256·high + low + 2^15) >> 16 equals (high + (low >> 8) + 128) >> 8, and no term
-    // exceeds 16 bits.
-    for (int i = 0; i < n; ++i) {
-        for (int k = 0; k < kChannels; ++k) {
-            const uint16_t left = pairs[i * kPair + k], right = pairs[i * kPair + kChannels + k];
-            const uint16_t wl = table.leftWeight[i * kChannels + k];
-            const uint16_t wr = table.rightWeight[i * kChannels + k];
-            const auto high = static_cast<uint16_t>((left >> 8) * wl + (right >> 8) * wr);
-            const auto low = static_cast<uint16_t>((left & 0xFF) * wl + (right & 0xFF) * wr);
-            out[i * kChannels + k] =
-                static_cast<uint8_t>((high + (low >> 8) + kWeightOne / 2) >> 8);
-        }
-    }
+    kernels_.weighColumns(out, sums, table.left, table.weights, table.n);
+}
+
+// A turned or sheared run: the stretch whose four texels all lie in the texel rectangle
+// (most of it, for anything but a sliver) needs no clamping and goes to the kernel; the
+// ends are sampled pixel by pixel.
+void TextureSampler::bilinearNear(int32_t s, int32_t t, int32_t ds, int32_t dt, int n,
+                                  uint8_t* out) const {
+    const PixelRect& r = s_.texels;
+    const int32_t s0 = s - static_cast<int32_t>(kHalf), t0 = t - static_cast<int32_t>(kHalf);
+    int i0 = 0, i1 = n;
+    narrowToRange(s0, ds, int64_t{r.x0} * kOne, int64_t{r.x1 - 1} * kOne - 1, i0, i1);
+    narrowToRange(t0, dt, int64_t{r.y0} * kOne, int64_t{r.y1 - 1} * kOne - 1, i0, i1);
+    if (i0 >= i1) return bilinearRun(s, t, ds, dt, n, out);
+    bilinearRun(s, t, ds, dt, i0, out);
+    kernels_.bilinearInterior(out + i0 * kChannels, image_.data(),
+                              static_cast<std::ptrdiff_t>(image_.width()) * kChannels, s0 + i0 * ds,
+                              t0 + i0 * dt, ds, dt, i1 - i0);
+    bilinearRun(s + i1 * ds, t + i1 * dt, ds, dt, n - i1, out + i1 * kChannels);
 }
 
 }  // namespace engine

@@ -78,6 +78,7 @@ struct TextureSampling {
     PixelRect texels;                    // the texels sampling may read; edges clamp to it
     bool nearest = false;                // nearest texel instead of bilinear
     Color4B factor{255, 255, 255, 255};  // per-channel modulation (PixelMath::modulationFactor)
+    bool opaque = false;                 // every texel opaque (Texture::isOpaque)
 };
 
 struct RasterState {

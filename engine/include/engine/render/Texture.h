@@ -24,7 +24,14 @@ public:
     int height() const { return image_.height(); }
     Size sizeInPixels() const;
     const Image& image() const { return image_; }
-    Image& image() { return image_; }  // render textures draw here
+    // Render textures draw here; the picture no longer counts as opaque from then on.
+    Image& image() {
+        opaque_ = false;
+        return image_;
+    }
+    // Every pixel fully opaque, as found when the picture was set (so an opaque picture drawn
+    // over at full opacity is a plain copy); false for a picture that may since have changed.
+    bool isOpaque() const { return opaque_; }
     std::size_t memoryBytes() const { return image_.byteSize(); }
 
     // Aliased textures are sampled at the nearest texel (hard edges for masks); others
@@ -51,6 +58,7 @@ private:
     std::size_t countedBytes_ = 0;  // what this texture added to liveBytes()
     bool aliased_ = false;
     bool rowsFromBottom_ = false;
+    bool opaque_ = false;
 };
 
 }  // namespace engine
