@@ -1,17 +1,19 @@
 #!/usr/bin/env python3
-"""Writes the binary seed files under fuzz/seeds/: pictures, sounds, fonts, command lines and
-Java strings, each small and made here from nothing, so the fuzzers start from valid
-structure to mutate. The text seeds (scripts, settings, manifests, ...) are written by hand
-and live beside these. Run it from anywhere; it rewrites only the files it makes."""
+"""Writes the binary seed files: pictures, sounds, fonts, command lines and Java strings, each
+small and made here from nothing, so the fuzzers start from valid structure to mutate. They go
+to OUT/<target>/ (the fuzz scripts give a folder in the build); the text seeds (scripts,
+settings, manifests, ...) and the regression seeds campaigns found live in fuzz/seeds/.
+Usage: make_seeds.py OUT"""
 
 import importlib.util
 import math
 import os
 import struct
+import sys
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SEEDS = os.path.join(HERE, "seeds")
+SEEDS = None  # the output folder, from the command line
 IMAGE_FIXTURES = os.path.join(HERE, "..", "tests", "fixtures", "images", "make_images.py")
 
 
@@ -494,6 +496,9 @@ def java_strings():
 
 
 if __name__ == "__main__":
+    if len(sys.argv) != 2:
+        sys.exit("usage: make_seeds.py OUT")
+    SEEDS = sys.argv[1]
     for target, files in (("fuzz_png", pngs()), ("fuzz_audio", sounds()),
                           ("fuzz_truetype", fonts()), ("fuzz_command_line", command_lines()),
                           ("fuzz_jni_strings", java_strings())):

@@ -73,6 +73,8 @@ fi
 # A folder of this campaign's own: campaigns of other targets may run beside it.
 mkdir -p "$build/campaigns"
 work=$(mktemp -d "$build/campaigns/$(date +%Y%m%d-%H%M%S)-XXXX")
+# The binary seeds are made from their recipe; fuzz/seeds/ holds the written and found ones.
+python3 fuzz/make_seeds.py "$work/made"
 
 # The readers that take a path get each input as a file, and fork mode keeps its jobs'
 # corpora in files: in memory they cost a quarter less time than on disk.
@@ -100,6 +102,7 @@ start() {
     [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
     local corpora=("$build/corpus/$name")
     [ -d "fuzz/seeds/$name" ] && corpora+=("fuzz/seeds/$name")
+    [ -d "$work/made/$name" ] && corpora+=("$work/made/$name")
     TMPDIR="$scratch/$name" setsid "$build/fuzz/$name" "${options[@]}" "${corpora[@]}" \
         >"$work/$name/log" 2>&1 &
     running+=("$!")

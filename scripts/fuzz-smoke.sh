@@ -10,6 +10,8 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The binary seeds are made from their recipe; fuzz/seeds/ holds the written and found ones.
+python3 fuzz/make_seeds.py "$work/made"
 
 names=()
 pids=()
@@ -22,6 +24,7 @@ for source in fuzz/fuzz_*.cpp; do
     [ -f "fuzz/$name.dict" ] && options+=(-dict="fuzz/$name.dict")
     corpora=("$work/$name/corpus")
     [ -d "fuzz/seeds/$name" ] && corpora+=("fuzz/seeds/$name")
+    [ -d "$work/made/$name" ] && corpora+=("$work/made/$name")
     # New inputs go to the first folder, a scratch one: the committed seeds stay as they are.
     TMPDIR="$work/$name/tmp" "$target" "${options[@]}" "${corpora[@]}" >"$work/$name/log" 2>&1 &
     names+=("$name")

@@ -12,11 +12,11 @@ packages=(
     fonts-dejavu-core fonts-droid-fallback
     librsvg2-dev espeak-ng libfluidsynth-dev timgm6mb-soundfont
 )
-# The test frameworks, the fuzzers' compiler, the virtual display of the window tests and
-# pixman, which the rasterizer is benchmarked against.
+# The test frameworks, the fuzzers' compiler and the python that makes their seeds, the
+# virtual display of the window tests and pixman, which the rasterizer is benchmarked against.
 test_packages=(
     clang libclang-rt-14-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev python3
     xvfb xauth
 )
 case "${1:-test}" in
