@@ -30,16 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readWhole(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream content;
-    content << in.rdbuf();
-    return content.str();
-}
-
-void writeWhole(const fs::path& path, const std::string& content) {
-    std::ofstream(path, std::ios::binary) << content;
-}
+using enginetest::readWhole;
+using enginetest::writeWhole;
 
 // Settings in a fresh folder of their own, with a look at what is in it.
 class SettingsTest : public enginetest::SettingsFolderTest {
