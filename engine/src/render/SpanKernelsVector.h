@@ -2,8 +2,8 @@
 // The vector kernels, written once over a lane set L (SpanKernelsSse2.cpp, SpanKernelsAvx2.cpp):
 // L::V holds L::kPixels RGBA8 pixels, or half as many widened to 16-bit lanes, which every
 // x86 vector unit multiplies. Widening (lo8, hi8) and narrowing (pack) keep the order of
-// the pixels for either width. Each kernel finishes a run's last pixels with the plain
-// formulas, so it equals the plain kernels exactly. Included by one source file per lane set
+// the pixels for either width. Each kernel hands a run's last pixels to the plain kernels,
+// so it equals them exactly. Included by one source file per lane set
 // only, inside an unnamed namespace: nothing here may have linkage, as those files are
 // compiled for different instruction sets.
 
@@ -19,9 +19,10 @@ namespace vectorspan {
 constexpr int kChannels = 4;
 constexpr uint32_t kWeightOne = 256;
 
-inline uint32_t scalarDiv255(uint32_t t) {
-    t += 128;
-    return (t + (t >> 8)) >> 8;
+// What the vectors leave over at a run's end goes to the reference itself: every level
+// equals it byte for byte, and the scalar formulas live in one place.
+inline const engine::span::Kernels& plain() {
+    return engine::span::plainKernels();
 }
 
 // round(x / 255) in every 16-bit lane, for x <= 255·255: with t = x + 128, the plain
@@ -47,19 +48,6 @@ inline typename L::V modulateVector(typename L::V s, typename L::V factor16) {
     return L::pack(div255<L>(L::mul(L::lo8(s), factor16)), div255<L>(L::mul(L::hi8(s), factor16)));
 }
 
-inline void scalarOver(uint8_t* d, const uint8_t* s) {
-    const uint32_t k = 255u - s[3];
-    for (int c = 0; c < kChannels; ++c) {
-        const uint32_t v = s[c] + scalarDiv255(d[c] * k);
-        d[c] = static_cast<uint8_t>(v > 255 ? 255 : v);
-    }
-}
-
-inline void scalarModulate(uint8_t* out, const uint8_t* in, const uint8_t* factor) {
-    for (int c = 0; c < kChannels; ++c)
-        out[c] = static_cast<uint8_t>(scalarDiv255(in[c] * uint32_t{factor[c]}));
-}
-
 // The factor spread over the 16-bit lanes: r, g, b, a for every pixel.
 template <class L>
 inline typename L::V factorLanes(const uint8_t* factor) {
@@ -82,8 +70,7 @@ void over(uint8_t* dst, const uint8_t* src, int n) {
             L::store(dst + i * kChannels, overVector<L>(s, L::load(dst + i * kChannels)));
         }
     }
-    for (; i < n; ++i)
-        scalarOver(dst + i * kChannels, src + i * kChannels);
+    plain().over(dst + i * kChannels, src + i * kChannels, n - i);
 }
 
 // The modulated source stays in 16-bit lanes for the blend; the sum, at most 510, saturates
@@ -104,11 +91,7 @@ void overModulated(uint8_t* dst, const uint8_t* src, int n, const uint8_t* facto
         const typename L::V keptHigh = div255<L>(L::mul(L::hi8(d), L::sub(k255, L::alphas(high))));
         L::store(dst + i * kChannels, L::pack(L::add(low, keptLow), L::add(high, keptHigh)));
     }
-    for (; i < n; ++i) {
-        uint8_t m[kChannels];
-        scalarModulate(m, src + i * kChannels, factor);
-        scalarOver(dst + i * kChannels, m);
-    }
+    plain().overModulated(dst + i * kChannels, src + i * kChannels, n - i, factor);
 }
 
 template <class L>
@@ -118,8 +101,7 @@ void modulate(uint8_t* out, const uint8_t* in, int n, const uint8_t* factor) {
     int i = 0;
     for (; i + P <= n; i += P)
         L::store(out + i * kChannels, modulateVector<L>(L::load(in + i * kChannels), f));
-    for (; i < n; ++i)
-        scalarModulate(out + i * kChannels, in + i * kChannels, factor);
+    plain().modulate(out + i * kChannels, in + i * kChannels, n - i, factor);
 }
 
 template <class L>
@@ -137,14 +119,7 @@ void erase(uint8_t* dst, const uint8_t* src, int n, const uint8_t* keep) {
         const typename L::V high = div255<L>(L::mul(L::hi8(d), L::sub(k255, L::alphas(L::hi8(s)))));
         L::store(dst + i * kChannels, L::select(keepBits, d, L::pack(low, high)));
     }
-    for (; i < n; ++i) {
-        uint8_t* d = dst + i * kChannels;
-        const uint32_t k = 255u - src[i * kChannels + 3];
-        for (int c = 0; c < kChannels; ++c) {
-            const auto out = static_cast<uint8_t>(scalarDiv255(d[c] * k));
-            d[c] = static_cast<uint8_t>((d[c] & keep[c]) | (out & ~keep[c]));
-        }
-    }
+    plain().erase(dst + i * kChannels, src + i * kChannels, n - i, keep);
 }
 
 template <class L>
@@ -157,8 +132,7 @@ void blendRows(uint16_t* sums, const uint8_t* top, const uint8_t* bottom, int va
         const typename L::V u = L::widen(top + j), v = L::widen(bottom + j);
         L::store(sums + j, L::add(L::mul(u, wTop), L::mul(v, wBottom)));
     }
-    for (; j < values; ++j)
-        sums[j] = static_cast<uint16_t>(top[j] * (kWeightOne - fy) + bottom[j] * fy);
+    plain().blendRows(sums + j, top + j, bottom + j, values - j, fy);
 }
 
 // The horizontal half of a bilinear sample, two pixels at once in 128-bit lanes: a and b
@@ -176,12 +150,6 @@ inline typename H::V weighPair(typename H::V a, typename H::V wa, typename H::V 
     const typename H::V low = H::add(H::lowHalves(lowA, lowB), H::highHalves(lowA, lowB));
     return H::template shr<8>(
         H::add(H::add(high, H::template shr<8>(low)), H::set16(static_cast<int>(kWeightOne / 2))));
-}
-
-inline uint8_t scalarWeigh(uint32_t left, uint32_t right, uint32_t wl, uint32_t wr) {
-    const auto high = static_cast<uint16_t>((left >> 8) * wl + (right >> 8) * wr);
-    const auto low = static_cast<uint16_t>((left & 0xFF) * wl + (right & 0xFF) * wr);
-    return static_cast<uint8_t>((high + (low >> 8) + kWeightOne / 2) >> 8);
 }
 
 // One pixel's left and right sums as signed pairs, weighed in 32-bit lanes by one
@@ -208,13 +176,7 @@ void weighColumns(uint8_t* out, const uint16_t* sums, const uint16_t* left, cons
         const typename H::V p3 = weighOne<H>(sums + left[i + 3], weights + (i + 3) * kPair);
         H::store(out + i * kChannels, H::pack(H::pack32(p0, p1), H::pack32(p2, p3)));
     }
-    for (; i < n; ++i) {
-        const uint16_t* pair = sums + left[i];
-        const uint16_t* w = weights + i * kPair;
-        for (int k = 0; k < kChannels; ++k)
-            out[i * kChannels + k] =
-                scalarWeigh(pair[k], pair[kChannels + k], w[2 * k], w[2 * k + 1]);
-    }
+    plain().weighColumns(out + i * kChannels, sums, left + i, weights + i * kPair, n - i);
 }
 
 // One pixel's two texel columns blended between its rows, in eight 16-bit lanes, and its
@@ -244,17 +206,7 @@ void bilinearInterior(uint8_t* out, const uint8_t* texels, std::ptrdiff_t stride
         s += 4 * ds;
         t += 4 * dt;
     }
-    for (; i < n; ++i, s += ds, t += dt) {
-        const uint8_t* top = texels + (t >> 16) * stride + (s >> 16) * kChannels;
-        const uint8_t* bottom = top + stride;
-        const auto fx = static_cast<uint32_t>((s >> 8) & 0xFF);
-        const auto fy = static_cast<uint32_t>((t >> 8) & 0xFF);
-        for (int k = 0; k < kChannels; ++k) {
-            const uint32_t v0 = top[k] * (kWeightOne - fy) + bottom[k] * fy;
-            const uint32_t v1 = top[kChannels + k] * (kWeightOne - fy) + bottom[kChannels + k] * fy;
-            out[i * kChannels + k] = scalarWeigh(v0, v1, kWeightOne - fx, fx);
-        }
-    }
+    plain().bilinearInterior(out + i * kChannels, texels, stride, s, t, ds, dt, n - i);
 }
 
 // The table of one lane set L, with H its 128-bit lanes for the gathering kernels.
