@@ -48,15 +48,16 @@ public:
     virtual ~Renderer();
 
     // Frames.
-    virtual void beginScene();           // screen sized to the window and cleared; state reset
-    virtual void endScene();             // targets left pushed are popped, with a log line
-    Image& screen() { return screen_; }  // the screen frame buffer: present or snapshot it
-    const Image& screen() const { return screen_; }
+    virtual void beginScene();  // screen sized to the window and cleared; state reset
+    virtual void endScene();    // targets left pushed are popped, with a log line
+    // The screen frame buffer, every draw so far landed in it: present or snapshot it.
+    virtual Image& screen() { return screen_; }
+    const Image& screen() const { return const_cast<Renderer*>(this)->screen(); }
 
     // Targets. Drawing goes to the top target; the screen lies under them all.
-    void pushTarget(Texture* texture, float pixelsPerPoint);           // retained until popped
-    void pushTarget(Image& image, float pixelsPerPoint);               // must outlive the push
-    void popTarget();                                                  // no effect on the screen
+    virtual void pushTarget(Texture* texture, float pixelsPerPoint);   // retained until popped
+    virtual void pushTarget(Image& image, float pixelsPerPoint);       // must outlive the push
+    virtual void popTarget();                                          // no effect on the screen
     std::size_t pushedTargets() const { return targets_.size() - 1; }  // above the screen
     Image& target() { return *targets_.back().image; }                 // where draws go now
     float pixelsPerPoint() const { return targets_.back().scale; }     // of that target
@@ -64,21 +65,22 @@ public:
     // State.
     void setColorMask(ColorMask mask) { mask_ = mask; }
     ColorMask colorMask() const { return mask_; }
-    void setScissor(const Rect& worldRect);  // only pixels whose centres lie inside are drawn
-    void clearScissor();                     // the whole target again
+    // Only pixels whose centres lie inside the rectangle are drawn.
+    virtual void setScissor(const Rect& worldRect);
+    virtual void clearScissor();  // the whole target again
     std::optional<PixelRect> scissorPixels() const { return targets_.back().scissor; }
-    void clear(Color4B color);  // sets the target's pixels, within mask and scissor
+    virtual void clear(Color4B color);  // sets the target's pixels, within mask and scissor
 
     // Drawing, with the node's node-to-world transform. The texture is sampled at the
     // nearest texel when it is aliased, bilinearly otherwise.
-    void drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld);
+    virtual void drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld);
     // Only the part of the quad inside the convex polygon (node space, either winding, at
     // most kMaxClipVertices corners): pie slices and bars of progress timers.
-    void drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld,
-                  std::span<const Point> clipPolygon);
+    virtual void drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld,
+                          std::span<const Point> clipPolygon);
     // A rectangle of one premultiplied colour.
-    void drawSolidRect(const Rect& area, Color4B color, BlendFunc blend,
-                       const AffineTransform& nodeToWorld);
+    virtual void drawSolidRect(const Rect& area, Color4B color, BlendFunc blend,
+                               const AffineTransform& nodeToWorld);
 
     uint64_t pixelsDrawn() const { return pixelsDrawn_; }  // since construction
 
