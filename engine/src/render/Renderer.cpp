@@ -151,6 +151,8 @@ void Renderer::endScene() {
     }
 }
 
+void Renderer::flush() {}
+
 void Renderer::pushTarget(Texture* texture, float pixelsPerPoint) {
     if (!texture) {
         // Still pushed, so that the caller's popTarget() stays paired.

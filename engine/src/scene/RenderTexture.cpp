@@ -51,6 +51,8 @@ bool RenderTexture::init(int widthPoints, int heightPoints) {
 }
 
 void RenderTexture::begin() {
+    // Draws of the frame that read this texture must see it as it was before.
+    if (Renderer* frame = Director::instance().renderer()) frame->flush();
     drawingRenderer().pushTarget(texture(), pixelsPerPoint_);
     ++openBegins_;
 }

@@ -53,6 +53,9 @@ public:
     // The screen frame buffer, every draw so far landed in it: present or snapshot it.
     virtual Image& screen() { return screen_; }
     const Image& screen() const { return const_cast<Renderer*>(this)->screen(); }
+    // Every draw made so far lands in its target: called before a picture the frame may
+    // already have drawn from is changed (a render texture's begin()).
+    virtual void flush();
 
     // Targets. Drawing goes to the top target; the screen lies under them all.
     virtual void pushTarget(Texture* texture, float pixelsPerPoint);   // retained until popped
