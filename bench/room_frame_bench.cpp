@@ -1,7 +1,8 @@
 // One whole frame of the treatment room as the phone draws it: the room after its help, at
 // content scale 2 into a 640 x 960 frame buffer, for each of the four patients, and with the
-// injury board open over it (the heaviest overlay of the room's first tools). The counter
-// "fps" is the frames drawn per second of CPU time: at 60 or more the frame fits.
+// injury board open over it (the heaviest overlay of the room's first tools), drawn on 1, 2
+// and 4 threads. Times are wall-clock (the bands run on several threads); the counter "fps"
+// is frames drawn per second: at 60 or more the frame fits.
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +18,7 @@ constexpr int kSettleFrames = 180;  // the pager's slide-in and the skip's fades
 // A fresh engine holding the room of one patient, its help skipped and settled.
 class Room {
 public:
-    Room(int patient, bool boardOpen) {
+    Room(int patient, bool boardOpen, int threads = 1) {
         phoneengine::start();
         Character_Selected = patient;
         engine::Scene* scene = PlayArea_1::scene();
@@ -30,6 +31,7 @@ public:
             room->InjuryBoard_Show();
             phoneengine::step(kSettleFrames);
         }
+        renderer_.setDrawThreads(threads);
         engine::Director::instance().setRenderer(&renderer_);
     }
     Room(const Room&) = delete;
@@ -46,6 +48,22 @@ private:
 void reportFramesPerSecond(benchmark::State& state) {
     state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void BM_RoomFrameThreads(benchmark::State& state) {
+    Room room(1, /*boardOpen=*/false, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        room.draw();
+        benchmark::DoNotOptimize(room.renderer().screen().data());
+    }
+    reportFramesPerSecond(state);
+}
+BENCHMARK(BM_RoomFrameThreads)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RoomFrame(benchmark::State& state) {
     Room room(static_cast<int>(state.range(0)), /*boardOpen=*/false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "DrawThreads.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/PixelMath.h"
@@ -121,7 +122,59 @@ int roundedPixel(double v) {
     return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, -kFarAway, kFarAway)));
 }
 
+// Rows a draw's band may hold, a little generous: the clip decides the exact pixels.
+int firstRow(double minY) {
+    return roundedPixel(std::floor(minY)) - 1;
+}
+int endRow(double maxY) {
+    return roundedPixel(std::ceil(maxY)) + 1;
+}
+
+constexpr int kBandRows = 32;  // rows of one job: a frame of 960 rows makes 30
+
 }  // namespace
+
+// Screen draws kept for flush(), each with everything it reads, and drawn band by band.
+struct Renderer::Recording {
+    enum class Kind : uint8_t { Fill, Textured, Clear };
+    struct Draw {
+        Kind kind = Kind::Fill;
+        ConvexArea area;
+        TextureSampling sampling;
+        RefPtr<Texture> picture;  // kept alive until drawn
+        Color4B color;
+        RasterState state;
+        int y0 = 0, y1 = 0;  // rows it may touch
+    };
+
+    explicit Recording(int threads) : pool(threads) {}
+
+    // Draws every recorded draw into the rows [y0, y1) of the screen, in order.
+    uint64_t drawBand(Image& screen, int y0, int y1) const {
+        uint64_t covered = 0;
+        for (const Draw& draw : draws) {
+            if (draw.y1 <= y0 || draw.y0 >= y1) continue;
+            RasterState state = draw.state;
+            state.clip = state.clip.intersection({state.clip.x0, y0, state.clip.x1, y1});
+            switch (draw.kind) {
+                case Kind::Fill:
+                    covered += fillArea(screen, draw.area, draw.color, state);
+                    break;
+                case Kind::Textured:
+                    covered += drawTexturedArea(screen, draw.area, draw.sampling, state);
+                    break;
+                case Kind::Clear:
+                    clearRect(screen, state.clip, draw.color, state.mask);
+                    break;
+            }
+        }
+        return covered;
+    }
+
+    DrawThreads pool;
+    std::vector<Draw> draws;
+    std::vector<uint64_t> bandCovered;
+};
 
 Renderer::Renderer() {
     targets_.push_back({&screen_, 1, nullptr, std::nullopt});
@@ -136,14 +189,20 @@ void Renderer::beginScene() {
     const Size window = director.winSize();
     const int width = roundedPixel(static_cast<double>(window.width) * scale);
     const int height = roundedPixel(static_cast<double>(window.height) * scale);
+    flush();
     if (screen_.width() != width || screen_.height() != height) screen_ = Image(width, height);
     targets_.clear();
     targets_.push_back({&screen_, scale, nullptr, std::nullopt});
     mask_ = kColorMaskAll;
-    screen_.fill(kSceneClearColor);
+    if (recording_) {
+        clear(kSceneClearColor);  // in bands, with the frame's draws
+    } else {
+        screen_.fill(kSceneClearColor);
+    }
 }
 
 void Renderer::endScene() {
+    flush();
     if (pushedTargets() > 0) {
         log("RENDER: %zu render target(s) still open at the end of the frame; closed them",
             pushedTargets());
@@ -151,9 +210,47 @@ void Renderer::endScene() {
     }
 }
 
-void Renderer::flush() {}
+Image& Renderer::screen() {
+    flush();
+    return screen_;
+}
+
+Image& Renderer::target() {
+    if (records()) flush();
+    return *targets_.back().image;
+}
+
+void Renderer::setDrawThreads(int threads) {
+    flush();
+    if (threads > 1) {
+        recording_ = std::make_unique<Recording>(threads);
+    } else {
+        recording_.reset();
+    }
+}
+
+int Renderer::drawThreads() const {
+    return recording_ ? recording_->pool.threads() : 1;
+}
+
+void Renderer::flush() {
+    if (!recording_ || recording_->draws.empty()) return;
+    Recording& r = *recording_;
+    const int rows = screen_.height();
+    const int bands = (rows + kBandRows - 1) / kBandRows;
+    r.bandCovered.assign(static_cast<std::size_t>(bands), 0);
+    r.pool.run(bands, [&](int band) {
+        const int y0 = band * kBandRows;
+        r.bandCovered[static_cast<std::size_t>(band)] =
+            r.drawBand(screen_, y0, std::min(rows, y0 + kBandRows));
+    });
+    for (uint64_t covered : r.bandCovered)
+        pixelsDrawn_ += covered;
+    r.draws.clear();
+}
 
 void Renderer::pushTarget(Texture* texture, float pixelsPerPoint) {
+    flush();  // the texture may be one the recorded draws read
     if (!texture) {
         // Still pushed, so that the caller's popTarget() stays paired.
         log("RENDER: pushTarget() needs a texture; draws go nowhere until popTarget()");
@@ -164,6 +261,7 @@ void Renderer::pushTarget(Texture* texture, float pixelsPerPoint) {
 }
 
 void Renderer::pushTarget(Image& image, float pixelsPerPoint) {
+    flush();
     targets_.push_back({&image, pixelsPerPoint, nullptr, std::nullopt});
 }
 
@@ -173,7 +271,7 @@ void Renderer::popTarget() {
 
 void Renderer::setScissor(const Rect& worldRect) {
     const double s = pixelsPerPoint();
-    const double h = target().height();
+    const double h = targets_.back().image->height();
     targets_.back().scissor =
         PixelRect{roundedPixel(worldRect.minX() * s), roundedPixel(h - worldRect.maxY() * s),
                   roundedPixel(worldRect.maxX() * s), roundedPixel(h - worldRect.minY() * s)};
@@ -190,6 +288,15 @@ RasterState Renderer::rasterState() const {
 }
 
 void Renderer::clear(Color4B color) {
+    if (records()) {
+        Recording::Draw& draw = recording_->draws.emplace_back();
+        draw.kind = Recording::Kind::Clear;
+        draw.color = color;
+        draw.state = rasterState();
+        draw.y0 = draw.state.clip.y0;
+        draw.y1 = draw.state.clip.y1;
+        return;
+    }
     clearRect(target(), rasterState().clip, color, mask_);
 }
 
@@ -206,7 +313,8 @@ void Renderer::drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToW
 void Renderer::drawTextured(const TexturedQuad& quad, const AffineTransform& nodeToWorld,
                             std::span<const Point> clipPolygon) {
     if (!quad.texture || !hasArea(quad.area) || !hasArea(quad.textureRect)) return;
-    const Affine toPixels = nodeToPixels(nodeToWorld, pixelsPerPoint(), target().height());
+    Image& image = *targets_.back().image;
+    const Affine toPixels = nodeToPixels(nodeToWorld, pixelsPerPoint(), image.height());
     if (!isUsable(toPixels)) return;
     const Affine toNode = toPixels.inverse();
     ConvexArea area;
@@ -221,19 +329,40 @@ void Renderer::drawTextured(const TexturedQuad& quad, const AffineTransform& nod
     sampling.factor = modulationFactor(quad.color, quad.opacity);
     RasterState state = rasterState();
     state.blend = quad.blend;
-    pixelsDrawn_ += drawTexturedArea(target(), area, sampling, state);
+    if (records()) {
+        Recording::Draw& draw = recording_->draws.emplace_back();
+        draw.kind = Recording::Kind::Textured;
+        draw.area = area;
+        draw.sampling = sampling;
+        draw.picture = const_cast<Texture*>(quad.texture);  // retained, never written
+        draw.state = state;
+        draw.y0 = firstRow(area.minY());
+        draw.y1 = endRow(area.maxY());
+        return;
+    }
+    pixelsDrawn_ += drawTexturedArea(image, area, sampling, state);
 }
 
 void Renderer::drawSolidRect(const Rect& rect, Color4B color, BlendFunc blend,
                              const AffineTransform& nodeToWorld) {
     if (!hasArea(rect)) return;
-    const Affine toPixels = nodeToPixels(nodeToWorld, pixelsPerPoint(), target().height());
+    Image& image = *targets_.back().image;
+    const Affine toPixels = nodeToPixels(nodeToWorld, pixelsPerPoint(), image.height());
     if (!isUsable(toPixels)) return;
     ConvexArea area;
     if (!addRect(area, rect, toPixels.inverse(), toPixels)) return;
     RasterState state = rasterState();
     state.blend = blend;
-    pixelsDrawn_ += fillArea(target(), area, color, state);
+    if (records()) {
+        Recording::Draw& draw = recording_->draws.emplace_back();
+        draw.area = area;
+        draw.color = color;
+        draw.state = state;
+        draw.y0 = firstRow(area.minY());
+        draw.y1 = endRow(area.maxY());
+        return;
+    }
+    pixelsDrawn_ += fillArea(image, area, color, state);
 }
 
 }  // namespace engine

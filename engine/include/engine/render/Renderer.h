@@ -11,6 +11,7 @@
 // set on.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -51,7 +52,7 @@ public:
     virtual void beginScene();  // screen sized to the window and cleared; state reset
     virtual void endScene();    // targets left pushed are popped, with a log line
     // The screen frame buffer, every draw so far landed in it: present or snapshot it.
-    virtual Image& screen() { return screen_; }
+    virtual Image& screen();
     const Image& screen() const { return const_cast<Renderer*>(this)->screen(); }
     // Every draw made so far lands in its target: called before a picture the frame may
     // already have drawn from is changed (a render texture's begin()).
@@ -62,7 +63,7 @@ public:
     virtual void pushTarget(Image& image, float pixelsPerPoint);       // must outlive the push
     virtual void popTarget();                                          // no effect on the screen
     std::size_t pushedTargets() const { return targets_.size() - 1; }  // above the screen
-    Image& target() { return *targets_.back().image; }                 // where draws go now
+    Image& target();                                                   // where draws go now
     float pixelsPerPoint() const { return targets_.back().scale; }     // of that target
 
     // State.
@@ -87,7 +88,15 @@ public:
 
     uint64_t pixelsDrawn() const { return pixelsDrawn_; }  // since construction
 
+    // With more than one thread, draws to the screen are recorded and drawn at flush() in
+    // row bands by a pool of that many threads (the caller's among them), with the same
+    // pixels whatever the number; draws to pushed targets land at once. 1, the default,
+    // draws everything at once.
+    void setDrawThreads(int threads);
+    int drawThreads() const;
+
 private:
+    struct Recording;
     struct Target {
         Image* image = nullptr;
         float scale = 1;
@@ -95,6 +104,7 @@ private:
         std::optional<PixelRect> scissor;
     };
     RasterState rasterState() const;
+    bool records() const { return recording_ && targets_.size() == 1; }
     void drawTextured(const TexturedQuad& quad, const AffineTransform& nodeToWorld,
                       std::span<const Point> clipPolygon);
 
@@ -103,6 +113,7 @@ private:
     std::vector<Target> targets_;
     ColorMask mask_ = kColorMaskAll;
     uint64_t pixelsDrawn_ = 0;
+    std::unique_ptr<Recording> recording_;  // when drawing on several threads
 };
 
 }  // namespace engine
