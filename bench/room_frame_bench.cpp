@@ -1,8 +1,10 @@
 // One whole frame of the treatment room as the phone draws it: the room after its help, at
 // content scale 2 into a 640 x 960 frame buffer, for each of the four patients, and with the
 // injury board open over it (the heaviest overlay of the room's first tools), drawn on 1, 2
-// and 4 threads. Times are wall-clock (the bands run on several threads); the counter "fps"
-// is frames drawn per second: at 60 or more the frame fits.
+// and 4 threads, and sliding by a pixel every frame (as when the help slides in), where no
+// resampled picture can be kept and every scaled draw is resampled. Times are wall-clock (the bands
+// run on several threads); the counter "fps" is frames drawn per second: at 60 or more the frame
+// fits.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +41,10 @@ public:
     ~Room() { phoneengine::stop(); }
 
     void draw() { engine::Director::instance().drawScene(); }
+    void slide() {
+        engine::Node* room = engine::Director::instance().runningScene()->children().front();
+        room->setPositionX(room->position().x == 0 ? 0.5f : 0);
+    }
     const engine::Renderer& renderer() const { return renderer_; }
 
 private:
@@ -84,6 +90,17 @@ void BM_RoomFrameBoardOpen(benchmark::State& state) {
     reportFramesPerSecond(state);
 }
 BENCHMARK(BM_RoomFrameBoardOpen)->Unit(benchmark::kMillisecond);
+
+void BM_RoomFrameSliding(benchmark::State& state) {
+    Room room(1, /*boardOpen=*/false);
+    for (auto _ : state) {
+        room.slide();
+        room.draw();
+        benchmark::DoNotOptimize(room.renderer().screen().data());
+    }
+    reportFramesPerSecond(state);
+}
+BENCHMARK(BM_RoomFrameSliding)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "DrawThreads.h"
+#include "ResampledPictures.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/PixelMath.h"
@@ -130,6 +131,15 @@ int endRow(double maxY) {
     return roundedPixel(std::ceil(maxY)) + 1;
 }
 
+// The pixels whose centres may lie in the area, within the image.
+PixelRect pixelBox(const ConvexArea& area, const Image& image) {
+    const PixelRect box{roundedPixel(std::ceil(area.minX() - 0.5)),
+                        roundedPixel(std::ceil(area.minY() - 0.5)),
+                        roundedPixel(std::floor(area.maxX() - 0.5)) + 1,
+                        roundedPixel(std::floor(area.maxY() - 0.5)) + 1};
+    return box.intersection(PixelRect::of(image));
+}
+
 constexpr int kBandRows = 32;  // rows of one job: a frame of 960 rows makes 30
 
 }  // namespace
@@ -176,7 +186,7 @@ struct Renderer::Recording {
     std::vector<uint64_t> bandCovered;
 };
 
-Renderer::Renderer() {
+Renderer::Renderer() : resampled_(std::make_unique<ResampledPictures>()) {
     targets_.push_back({&screen_, 1, nullptr, std::nullopt});
 }
 
@@ -194,6 +204,7 @@ void Renderer::beginScene() {
     targets_.clear();
     targets_.push_back({&screen_, scale, nullptr, std::nullopt});
     mask_ = kColorMaskAll;
+    resampled_->startFrame();
     if (recording_) {
         clear(kSceneClearColor);  // in bands, with the frame's draws
     } else {
@@ -227,6 +238,10 @@ void Renderer::setDrawThreads(int threads) {
     } else {
         recording_.reset();
     }
+}
+
+std::size_t Renderer::resampledBytes() const {
+    return resampled_->bytes();
 }
 
 int Renderer::drawThreads() const {
@@ -329,6 +344,8 @@ void Renderer::drawTextured(const TexturedQuad& quad, const AffineTransform& nod
     sampling.factor = modulationFactor(quad.color, quad.opacity);
     RasterState state = rasterState();
     state.blend = quad.blend;
+    if (targets_.size() == 1)
+        sampling = resampled_->serve(sampling, quad.texture->version(), pixelBox(area, image));
     if (records()) {
         Recording::Draw& draw = recording_->draws.emplace_back();
         draw.kind = Recording::Kind::Textured;

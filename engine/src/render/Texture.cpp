@@ -8,6 +8,7 @@ namespace {
 // Atomic because the last reference to a texture may be dropped off the engine thread.
 std::atomic<std::size_t> live{0};
 std::atomic<std::size_t> peak{0};
+std::atomic<uint64_t> versions{0};
 
 bool allOpaque(const Image& image) {
     const std::size_t bytes = image.byteSize();
@@ -37,6 +38,7 @@ Texture* Texture::createBlank(int width, int height) {
 
 bool Texture::init(Image image) {
     image_ = std::move(image);
+    version_ = nextVersion();
     opaque_ = allOpaque(image_);
     count(image_.byteSize(), countedBytes_);
     countedBytes_ = image_.byteSize();
@@ -49,6 +51,10 @@ Texture::~Texture() {
 
 Size Texture::sizeInPixels() const {
     return {static_cast<float>(image_.width()), static_cast<float>(image_.height())};
+}
+
+uint64_t Texture::nextVersion() {
+    return versions.fetch_add(1) + 1;
 }
 
 std::size_t Texture::liveBytes() {

@@ -26,6 +26,8 @@
 
 namespace engine {
 
+class ResampledPictures;
+
 // A rectangle of a texture drawn over a rectangle of a node.
 struct TexturedQuad {
     const Texture* texture = nullptr;
@@ -87,6 +89,8 @@ public:
                                const AffineTransform& nodeToWorld);
 
     uint64_t pixelsDrawn() const { return pixelsDrawn_; }  // since construction
+    // Memory held by large scaled pictures kept resampled, drawn 1:1 while they stay put.
+    std::size_t resampledBytes() const;
 
     // With more than one thread, draws to the screen are recorded and drawn at flush() in
     // row bands by a pool of that many threads (the caller's among them), with the same
@@ -113,7 +117,8 @@ private:
     std::vector<Target> targets_;
     ColorMask mask_ = kColorMaskAll;
     uint64_t pixelsDrawn_ = 0;
-    std::unique_ptr<Recording> recording_;  // when drawing on several threads
+    std::unique_ptr<Recording> recording_;          // when drawing on several threads
+    std::unique_ptr<ResampledPictures> resampled_;  // of the screen's large scaled draws
 };
 
 }  // namespace engine

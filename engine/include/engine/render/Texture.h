@@ -6,6 +6,7 @@
 // cache can keep the whole of them within its budget.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -24,11 +25,17 @@ public:
     int height() const { return image_.height(); }
     Size sizeInPixels() const;
     const Image& image() const { return image_; }
-    // Render textures draw here; the picture no longer counts as opaque from then on.
+    // Render textures draw here; the picture no longer counts as opaque from then on, and
+    // counts as changed.
     Image& image() {
         opaque_ = false;
+        version_ = nextVersion();
         return image_;
     }
+    // Changes whenever the picture is set or handed out for writing, so a copy of it kept
+    // elsewhere (a GPU texture) knows when it is stale. Drawn from one sequence for all
+    // textures: a texture made where a destroyed one lived never has that one's version.
+    uint64_t version() const { return version_; }
     // Every pixel fully opaque, as found when the picture was set (so an opaque picture drawn
     // over at full opacity is a plain copy); false for a picture that may since have changed.
     bool isOpaque() const { return opaque_; }
@@ -54,7 +61,10 @@ public:
     Texture() = default;  // for create(); use create()
 
 private:
+    static uint64_t nextVersion();
+
     Image image_;
+    uint64_t version_ = nextVersion();
     std::size_t countedBytes_ = 0;  // what this texture added to liveBytes()
     bool aliased_ = false;
     bool rowsFromBottom_ = false;

@@ -1,0 +1,107 @@
+// Large scaled pictures kept resampled between frames: every frame holds the bytes a fresh
+// renderer draws for the same scene, while the picture stays, moves, changes its pixels,
+// its opacity or its tint, and when the frame is drawn on several threads.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Sprite.h"
+#include "support/EngineTest.h"
+
+namespace {
+using namespace engine;
+
+// A picture with detail in every texel, so a sample from the wrong place shows.
+Texture* busyPicture(int width, int height) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const auto v = static_cast<uint8_t>((x * 37 + y * 11) & 0xff);
+            image.setPixel(x, y, {v, static_cast<uint8_t>(255 - v), static_cast<uint8_t>(y), 255});
+        }
+    }
+    return Texture::create(std::move(image));
+}
+
+struct ChangeCase {
+    std::string name;
+    std::function<void(Sprite&, int frame)> change;  // before each frame from the third on
+};
+
+class ResampledTest : public enginetest::EngineTest,
+                      public ::testing::WithParamInterface<ChangeCase> {
+protected:
+    static Image frameOf(Renderer& renderer) {
+        Director::instance().setRenderer(&renderer);
+        Director::instance().drawScene();
+        Director::instance().setRenderer(nullptr);
+        return renderer.screen();
+    }
+};
+
+TEST_P(ResampledTest, EveryFrameHoldsTheBytesOfAFreshDraw) {
+    director().setContentScale(2);
+    Scene* scene = runScene();
+    Sprite* art = Sprite::createWithTexture(busyPicture(768, 1024));
+    art->setAnchorPoint({0, 0});
+    art->setScale(320.0f / 768);  // the design art fitted to the window, as every screen has it
+    art->setPosition(0.3f, 0.1f);
+    scene->addChild(art);
+    Renderer kept, keptOnThreads;
+    keptOnThreads.setDrawThreads(3);
+    for (int frame = 0; frame < 6; ++frame) {
+        if (frame >= 2) GetParam().change(*art, frame);
+        Renderer fresh;
+        const Image expected = frameOf(fresh);
+        ASSERT_EQ(frameOf(kept), expected) << GetParam().name << ", frame " << frame;
+        ASSERT_EQ(frameOf(keptOnThreads), expected) << GetParam().name << ", frame " << frame;
+    }
+    if (GetParam().name == "Still") {
+        EXPECT_GT(kept.resampledBytes(), 0u) << "the art is kept";
+    }
+}
+
+TEST_F(ResampledTest, PicturesNoLongerDrawnAreLetGo) {
+    Scene* scene = runScene();
+    Sprite* art = Sprite::createWithTexture(busyPicture(768, 1024));
+    art->setAnchorPoint({0, 0});
+    art->setScale(320.0f / 768);
+    scene->addChild(art);
+    Renderer renderer;
+    for (int frame = 0; frame < 3; ++frame)
+        frameOf(renderer);
+    EXPECT_GT(renderer.resampledBytes(), 0u);
+    art->setVisible(false);
+    frameOf(renderer);
+    frameOf(renderer);
+    EXPECT_EQ(renderer.resampledBytes(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ResampledTest,
+    ::testing::Values(
+        ChangeCase{"Still", [](Sprite&, int) {}},
+        ChangeCase{"MovedAPixel", [](Sprite& s, int f) { s.setPosition(0.3f + f * 0.5f, 0.1f); }},
+        ChangeCase{"MovedBackAndForth",
+                   [](Sprite& s, int f) { s.setPosition(f % 2 ? 10.3f : 0.3f, 0.1f); }},
+        ChangeCase{"PixelsWritten",
+                   [](Sprite& s, int f) {
+                       Image& image = s.texture()->image();
+                       for (int x = 0; x < image.width(); ++x)
+                           image.setPixel(x, 100 + f, {0, 0, 255, 255});
+                   }},
+        ChangeCase{"Faded",
+                   [](Sprite& s, int f) { s.setOpacity(static_cast<uint8_t>(250 - f * 40)); }},
+        ChangeCase{"Tinted",
+                   [](Sprite& s, int f) {
+                       s.setColor({255, static_cast<uint8_t>(f * 30), 90});
+                   }},
+        ChangeCase{"Rescaled", [](Sprite& s, int f) { s.setScale(320.0f / (768 + f)); }},
+        ChangeCase{"Turned", [](Sprite& s, int f) { s.setRotation(f % 2 ? 3.0f : 0.0f); }}),
+    [](const ::testing::TestParamInfo<ChangeCase>& c) { return c.param.name; });
+
+}  // namespace
