@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "DrawThreads.h"
 #include "ResampledPictures.h"
+#include "ScreenRecording.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/render/PixelMath.h"
@@ -123,14 +123,6 @@ int roundedPixel(double v) {
     return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, -kFarAway, kFarAway)));
 }
 
-// Rows a draw's band may hold, a little generous: the clip decides the exact pixels.
-int firstRow(double minY) {
-    return roundedPixel(std::floor(minY)) - 1;
-}
-int endRow(double maxY) {
-    return roundedPixel(std::ceil(maxY)) + 1;
-}
-
 // The pixels whose centres may lie in the area, within the image.
 PixelRect pixelBox(const ConvexArea& area, const Image& image) {
     const PixelRect box{roundedPixel(std::ceil(area.minX() - 0.5)),
@@ -140,51 +132,7 @@ PixelRect pixelBox(const ConvexArea& area, const Image& image) {
     return box.intersection(PixelRect::of(image));
 }
 
-constexpr int kBandRows = 32;  // rows of one job: a frame of 960 rows makes 30
-
 }  // namespace
-
-// Screen draws kept for flush(), each with everything it reads, and drawn band by band.
-struct Renderer::Recording {
-    enum class Kind : uint8_t { Fill, Textured, Clear };
-    struct Draw {
-        Kind kind = Kind::Fill;
-        ConvexArea area;
-        TextureSampling sampling;
-        RefPtr<Texture> picture;  // kept alive until drawn
-        Color4B color;
-        RasterState state;
-        int y0 = 0, y1 = 0;  // rows it may touch
-    };
-
-    explicit Recording(int threads) : pool(threads) {}
-
-    // Draws every recorded draw into the rows [y0, y1) of the screen, in order.
-    uint64_t drawBand(Image& screen, int y0, int y1) const {
-        uint64_t covered = 0;
-        for (const Draw& draw : draws) {
-            if (draw.y1 <= y0 || draw.y0 >= y1) continue;
-            RasterState state = draw.state;
-            state.clip = state.clip.intersection({state.clip.x0, y0, state.clip.x1, y1});
-            switch (draw.kind) {
-                case Kind::Fill:
-                    covered += fillArea(screen, draw.area, draw.color, state);
-                    break;
-                case Kind::Textured:
-                    covered += drawTexturedArea(screen, draw.area, draw.sampling, state);
-                    break;
-                case Kind::Clear:
-                    clearRect(screen, state.clip, draw.color, state.mask);
-                    break;
-            }
-        }
-        return covered;
-    }
-
-    DrawThreads pool;
-    std::vector<Draw> draws;
-    std::vector<uint64_t> bandCovered;
-};
 
 Renderer::Renderer() : resampled_(std::make_unique<ResampledPictures>()) {
     targets_.push_back({&screen_, 1, nullptr, std::nullopt});
@@ -206,6 +154,7 @@ void Renderer::beginScene() {
     mask_ = kColorMaskAll;
     resampled_->startFrame();
     if (recording_) {
+        recording_->startFrame();
         clear(kSceneClearColor);  // in bands, with the frame's draws
     } else {
         screen_.fill(kSceneClearColor);
@@ -213,7 +162,16 @@ void Renderer::beginScene() {
 }
 
 void Renderer::endScene() {
-    flush();
+    if (recording_) {
+        ScreenRecording& r = *recording_;
+        frameChanged_ = !skipsUnchanged_ || r.drewPart() || !shownKey_ || r.key() != *shownKey_;
+        shownKey_ = r.key();
+        if (frameChanged_) {
+            pixelsDrawn_ += r.drawInto(screen_, /*partOfFrame=*/false);
+        } else {
+            r.discard();  // the screen already holds these very pixels
+        }
+    }
     if (pushedTargets() > 0) {
         log("RENDER: %zu render target(s) still open at the end of the frame; closed them",
             pushedTargets());
@@ -232,9 +190,22 @@ Image& Renderer::target() {
 }
 
 void Renderer::setDrawThreads(int threads) {
+    threads_ = std::max(1, threads);
+    startRecording();
+}
+
+void Renderer::setSkipsUnchangedFrames(bool skips) {
+    skipsUnchanged_ = skips;
+    startRecording();
+}
+
+void Renderer::startRecording() {
     flush();
-    if (threads > 1) {
-        recording_ = std::make_unique<Recording>(threads);
+    shownKey_.reset();
+    frameChanged_ = true;
+    if (threads_ > 1 || skipsUnchanged_) {
+        recording_ = std::make_unique<ScreenRecording>(threads_);
+        recording_->startFrame();
     } else {
         recording_.reset();
     }
@@ -245,23 +216,11 @@ std::size_t Renderer::resampledBytes() const {
 }
 
 int Renderer::drawThreads() const {
-    return recording_ ? recording_->pool.threads() : 1;
+    return threads_;
 }
 
 void Renderer::flush() {
-    if (!recording_ || recording_->draws.empty()) return;
-    Recording& r = *recording_;
-    const int rows = screen_.height();
-    const int bands = (rows + kBandRows - 1) / kBandRows;
-    r.bandCovered.assign(static_cast<std::size_t>(bands), 0);
-    r.pool.run(bands, [&](int band) {
-        const int y0 = band * kBandRows;
-        r.bandCovered[static_cast<std::size_t>(band)] =
-            r.drawBand(screen_, y0, std::min(rows, y0 + kBandRows));
-    });
-    for (uint64_t covered : r.bandCovered)
-        pixelsDrawn_ += covered;
-    r.draws.clear();
+    if (recording_) pixelsDrawn_ += recording_->drawInto(screen_, /*partOfFrame=*/true);
 }
 
 void Renderer::pushTarget(Texture* texture, float pixelsPerPoint) {
@@ -304,12 +263,7 @@ RasterState Renderer::rasterState() const {
 
 void Renderer::clear(Color4B color) {
     if (records()) {
-        Recording::Draw& draw = recording_->draws.emplace_back();
-        draw.kind = Recording::Kind::Clear;
-        draw.color = color;
-        draw.state = rasterState();
-        draw.y0 = draw.state.clip.y0;
-        draw.y1 = draw.state.clip.y1;
+        recording_->clear(color, rasterState());
         return;
     }
     clearRect(target(), rasterState().clip, color, mask_);
@@ -344,20 +298,15 @@ void Renderer::drawTextured(const TexturedQuad& quad, const AffineTransform& nod
     sampling.factor = modulationFactor(quad.color, quad.opacity);
     RasterState state = rasterState();
     state.blend = quad.blend;
-    if (targets_.size() == 1)
-        sampling = resampled_->serve(sampling, quad.texture->version(), pixelBox(area, image));
+    const TextureSampling drawn =
+        targets_.size() == 1
+            ? resampled_->serve(sampling, quad.texture->version(), pixelBox(area, image))
+            : sampling;
     if (records()) {
-        Recording::Draw& draw = recording_->draws.emplace_back();
-        draw.kind = Recording::Kind::Textured;
-        draw.area = area;
-        draw.sampling = sampling;
-        draw.picture = const_cast<Texture*>(quad.texture);  // retained, never written
-        draw.state = state;
-        draw.y0 = firstRow(area.minY());
-        draw.y1 = endRow(area.maxY());
+        recording_->texture(area, drawn, sampling, *quad.texture, state);
         return;
     }
-    pixelsDrawn_ += drawTexturedArea(image, area, sampling, state);
+    pixelsDrawn_ += drawTexturedArea(image, area, drawn, state);
 }
 
 void Renderer::drawSolidRect(const Rect& rect, Color4B color, BlendFunc blend,
@@ -371,12 +320,7 @@ void Renderer::drawSolidRect(const Rect& rect, Color4B color, BlendFunc blend,
     RasterState state = rasterState();
     state.blend = blend;
     if (records()) {
-        Recording::Draw& draw = recording_->draws.emplace_back();
-        draw.area = area;
-        draw.color = color;
-        draw.state = state;
-        draw.y0 = firstRow(area.minY());
-        draw.y1 = endRow(area.maxY());
+        recording_->fill(area, color, state);
         return;
     }
     pixelsDrawn_ += fillArea(image, area, color, state);

@@ -27,6 +27,7 @@
 namespace engine {
 
 class ResampledPictures;
+class ScreenRecording;
 
 // A rectangle of a texture drawn over a rectangle of a node.
 struct TexturedQuad {
@@ -98,9 +99,13 @@ public:
     // draws everything at once.
     void setDrawThreads(int threads);
     int drawThreads() const;
+    // A frame that would draw exactly what the one before drew (the same draws of the same
+    // pictures) is not drawn again: the screen keeps its pixels, and frameChanged() says so,
+    // so a window need not present it.
+    void setSkipsUnchangedFrames(bool skips);
+    bool frameChanged() const { return frameChanged_; }  // the last endScene() drew anew
 
 private:
-    struct Recording;
     struct Target {
         Image* image = nullptr;
         float scale = 1;
@@ -109,6 +114,7 @@ private:
     };
     RasterState rasterState() const;
     bool records() const { return recording_ && targets_.size() == 1; }
+    void startRecording();
     void drawTextured(const TexturedQuad& quad, const AffineTransform& nodeToWorld,
                       std::span<const Point> clipPolygon);
 
@@ -117,7 +123,11 @@ private:
     std::vector<Target> targets_;
     ColorMask mask_ = kColorMaskAll;
     uint64_t pixelsDrawn_ = 0;
-    std::unique_ptr<Recording> recording_;          // when drawing on several threads
+    int threads_ = 1;
+    bool skipsUnchanged_ = false;
+    bool frameChanged_ = true;
+    std::optional<uint64_t> shownKey_;              // the key of the frame the screen holds
+    std::unique_ptr<ScreenRecording> recording_;    // when on threads or skipping
     std::unique_ptr<ResampledPictures> resampled_;  // of the screen's large scaled draws
 };
 
