@@ -69,6 +69,15 @@ std::string applyMonkeyEvents(RunOptions& options, std::string_view value) {
     return {};
 }
 
+std::string applyDrawThreads(RunOptions& options, std::string_view value) {
+    const auto threads = parseWholeNumber(value);
+    if (!threads || *threads < 1 || *threads > kMaxDrawThreads) {
+        return "a whole number of threads from 1 to " + std::to_string(kMaxDrawThreads);
+    }
+    options.drawThreads = static_cast<int>(*threads);
+    return {};
+}
+
 std::string applyStartScreen(RunOptions& options, std::string_view value) {
     const auto known = std::find(std::begin(kStartScreens), std::end(kStartScreens), value);
     if (known == std::end(kStartScreens)) return "one of " + startScreenList();
@@ -137,6 +146,10 @@ const std::vector<OptionSpec>& optionTable() {
         {"--scale", "S", "",
          "1 headless; in the window the largest up to 2 that fits the screen, at least 0.5",
          "frame buffer pixels per point of the 320 x 480 window", applyScale},
+        {"--draw-threads", "N", "",
+         "1 headless, so runs repeat their timings; in the window half the cores, at most 4",
+         "threads that draw each frame, in row bands (the pixels are the same on any number)",
+         applyDrawThreads},
         {"--show-fps", "", "", "",
          "the window shows how long a frame takes (ms) and the frames per second, top left",
          [](RunOptions& o, std::string_view) {

@@ -99,6 +99,7 @@ HeadlessLaunch::HeadlessLaunch(const RunOptions& options, const ApplicationFacto
     if (hooks_.beforeLaunch) hooks_.beforeLaunch(options);
     if (factory) application_ = factory();
     if (application_) services_.emplace(options, /*headless=*/true);
+    renderer_.setDrawThreads(options.drawThreads.value_or(1));
     // Headless frames are not drawn: a snapshot or a pixel draws the scene when asked for.
     const auto drawFrame = [this]() -> const engine::Image& {
         auto& director = engine::Director::instance();

@@ -14,6 +14,7 @@ struct RunOptions {
     uint32_t seed = 0;
     std::string language;             // empty: the system's language
     std::optional<float> scale;       // frame buffer pixels per point; empty: the front end's own
+    std::optional<int> drawThreads;   // threads drawing each frame; empty: the front end's own
     bool showFps = false;             // the window draws its frame time and rate
     std::string assetsDirectory;      // empty: only the stand-in pack
     std::string settingsPath;         // empty: the engine's default settings file
@@ -30,6 +31,8 @@ struct RunOptions {
 // The screens a headless run may start on, each built with the state it needs.
 inline constexpr const char* kStartScreens[] = {"splash", "home", "level",
                                                 "story",  "room", "paint"};
+
+inline constexpr int kMaxDrawThreads = 16;
 
 inline constexpr float kHeadlessContentScale = 1;
 inline constexpr float kWindowContentScale = 2;

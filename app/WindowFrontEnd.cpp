@@ -12,6 +12,7 @@
 #include <optional>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "CommandLine.h"
@@ -237,6 +238,10 @@ class InputPump {
 public:
     explicit InputPump(const SdlWindow& window) : window_(window) {}
 
+    // Whether the window was shown, uncovered or resized since last asked: it must be painted
+    // again even if the frame did not change.
+    bool takeRepaint() { return std::exchange(repaint_, false); }
+
     // False when the window was closed.
     bool pump() {
         SDL_Event event;
@@ -287,6 +292,7 @@ private:
                 }
                 break;
             case SDL_WINDOWEVENT:
+                repaint_ = true;
                 windowEvent(event.window.event);
                 break;
             default:
@@ -340,9 +346,15 @@ private:
     const SdlWindow& window_;
     bool mouseDown_ = false;
     bool inBackground_ = false;
+    bool repaint_ = false;
     std::map<SDL_FingerID, int> fingers_;
     int nextFingerId_ = kFirstFingerTouchId;
 };
+
+// Half the cores draw, at most four: the rest are the engine's, the sound's and the system's.
+int windowDrawThreads() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency() / 2), 1, 4);
+}
 
 // One real-time frame: input, a director and audio step with the time that really passed,
 // the picture on screen, then a wait for the next frame's turn.
@@ -364,7 +376,9 @@ public:
         director.step(std::min(interval, kLongestFrame));
         engine::AudioEngine::instance().advance(std::min(interval, kLongestFrame));
         if (director.hasEnded()) return false;
-        window_.present(renderer_.screen(), showFps_ ? meter_.text() : std::string_view());
+        // A frame that drew nothing new leaves the window as it is, unless it needs painting.
+        if (renderer_.frameChanged() || input_.takeRepaint() || showFps_)
+            window_.present(renderer_.screen(), showFps_ ? meter_.text() : std::string_view());
         meter_.addFrame(std::chrono::duration<double>(Clock::now() - now).count(), interval);
         const auto next = now + std::chrono::duration_cast<Clock::duration>(
                                     std::chrono::duration<double>(kFrameSeconds));
@@ -401,6 +415,8 @@ int runWindow(const RunOptions& options, const ApplicationFactory& factory) {
     if (!window.open(options.scale)) return kRunFailedExitCode;
 
     engine::Renderer renderer;
+    renderer.setDrawThreads(options.drawThreads.value_or(windowDrawThreads()));
+    renderer.setSkipsUnchangedFrames(true);  // a still screen costs no drawing nor presenting
     auto& director = engine::Director::instance();
     director.useRealClock();
     director.setContentScale(window.contentScale());

@@ -90,6 +90,8 @@ TEST(CommandLine, NumbersAtTheEdgesOfTheirRanges) {
     EXPECT_EQ(parse({"--seed", "4294967295"}).options.seed, 4294967295u);
     EXPECT_EQ(parse({"--scale", "8"}).options.scale, 8.0f);
     EXPECT_EQ(parse({"--scale", "0.25"}).options.scale, 0.25f);
+    EXPECT_EQ(parse({"--draw-threads", "1"}).options.drawThreads, 1);
+    EXPECT_EQ(parse({"--draw-threads", "16"}).options.drawThreads, 16);
     EXPECT_EQ(parse({"--seed", "1", "--seed", "2"}).options.seed, 2u) << "the last one wins";
 }
 
@@ -135,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--scale", "1e-300"}, "--scale \"1e-300\": expected a number from 0.25"},
         BadCommandLine{{"--scale", "0.001"}, "--scale \"0.001\": expected a number from 0.25"},
         BadCommandLine{{"--scale", "0.24"}, "--scale \"0.24\""},
+        BadCommandLine{{"--draw-threads", "0"}, "--draw-threads \"0\": expected a whole number"},
+        BadCommandLine{{"--draw-threads", "17"}, "--draw-threads \"17\""},
+        BadCommandLine{{"--draw-threads", "-1"}, "--draw-threads \"-1\""},
         // Art that cannot be found would only show as stand-ins, with no word about why.
         BadCommandLine{{"--assets", "/nonexistent/zuvinoparlet-art"},
                        "--assets \"/nonexistent/zuvinoparlet-art\": expected a directory, and "
@@ -174,8 +179,8 @@ TEST(CommandLine, HelpListsEveryOptionAndExitsZero) {
     EXPECT_EQ(code, 0);
     for (const char* option :
          {"--headless", "--script FILE", "--trace FILE", "--seed N", "--language CODE", "--scale S",
-          "--assets DIR", "--settings FILE", "--monkey EVENTS", "--screen NAME", "--check",
-          "--keep-going", "--help"}) {
+          "--draw-threads N", "--assets DIR", "--settings FILE", "--monkey EVENTS", "--screen NAME",
+          "--check", "--keep-going", "--help"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
     EXPECT_NE(help.find(std::to_string(engine::Random::kDefaultSeed)), std::string::npos);
