@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
 #include "support/EngineTest.h"
 
@@ -62,6 +63,41 @@ TEST_P(ResampledTest, EveryFrameHoldsTheBytesOfAFreshDraw) {
     }
     if (GetParam().name == "Still") {
         EXPECT_GT(kept.resampledBytes(), 0u) << "the art is kept";
+    }
+}
+
+// A picture with empty margins: its kept copy is drawn without them only where an empty
+// source leaves the screen as it was.
+TEST_F(ResampledTest, EmptyMarginsAreSkippedOnlyWhereTheBlendKeepsTheScreen) {
+    director().setContentScale(2);
+    Scene* scene = runScene();
+    LayerColor* behind = LayerColor::create({40, 90, 160, 255}, 320, 480);
+    scene->addChild(behind);
+    Image framed(768, 1024);
+    for (int y = 100; y < 900; ++y) {
+        for (int x = 150 + y / 10; x < 600; ++x)
+            framed.setPixel(x, y,
+                            {static_cast<uint8_t>(x / 3), 60, static_cast<uint8_t>(y / 4), 200});
+    }
+    Sprite* art = Sprite::createWithTexture(Texture::create(std::move(framed)));
+    art->setAnchorPoint({0, 0});
+    art->setScale(320.0f / 768);
+    scene->addChild(art);
+    const BlendFunc blends[] = {kBlendPremultiplied,
+                                kBlendCopy,
+                                kBlendErase,
+                                {BlendFactor::One, BlendFactor::One},
+                                {BlendFactor::DstColor, BlendFactor::Zero}};
+    for (const BlendFunc& blend : blends) {
+        art->setBlendFunc(blend);
+        Renderer kept;
+        for (int frame = 0; frame < 3; ++frame) {
+            Renderer fresh;
+            ASSERT_EQ(frameOf(kept), frameOf(fresh))
+                << "blend " << static_cast<unsigned>(blend.source) << "/"
+                << static_cast<unsigned>(blend.destination) << ", frame " << frame;
+        }
+        EXPECT_GT(kept.resampledBytes(), 0u);
     }
 }
 

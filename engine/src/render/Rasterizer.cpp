@@ -134,6 +134,24 @@ bool samplingIsUsable(const TextureSampling& s) {
            finite(m.t0);
 }
 
+// A zero source leaves the destination as it was: (0·sf + d·df)/255 = d when df is 1 for
+// a zero source.
+bool zeroKeepsDestination(BlendFunc blend) {
+    return blend.destination == BlendFactor::One ||
+           blend.destination == BlendFactor::OneMinusSrcAlpha ||
+           blend.destination == BlendFactor::OneMinusSrcColor;
+}
+
+// The texel offset of a 1:1 read (s = X + dx, t = Y + dy at pixel centres), if it is one.
+bool oneToOne(const TexelMapping& m, int& dx, int& dy) {
+    if (m.sx != 1 || m.sy != 0 || m.tx != 0 || m.ty != 1) return false;
+    if (std::abs(m.s0) > kFarAway || std::abs(m.t0) > kFarAway) return false;
+    if (m.s0 != std::floor(m.s0) || m.t0 != std::floor(m.t0)) return false;
+    dx = static_cast<int>(m.s0);
+    dy = static_cast<int>(m.t0);
+    return true;
+}
+
 }  // namespace
 
 bool ConvexArea::add(HalfPlane plane) {
@@ -189,7 +207,21 @@ uint64_t drawTexturedArea(Image& target, const ConvexArea& area, const TextureSa
     // A copy from another picture samples straight into the target.
     const bool samplesInPlace =
         (how == RunBlend::Copy || how == RunBlend::CopyModulated) && sampling.texture != &target;
+    int dx = 0, dy = 0;
+    const bool trims =
+        sampling.visible && zeroKeepsDestination(state.blend) && oneToOne(sampling.mapping, dx, dy);
     return forEachRun(area, clip, [&](int x, int y, int n) {
+        if (trims) {
+            // Reads past the texel rectangle repeat its edge texels, so an end is trimmed
+            // only where the row's edge texel is empty too.
+            const PixelRect& t = sampling.texels;
+            const ColumnSpan& visible = sampling.visible[std::clamp(y + dy, t.y0, t.y1 - 1)];
+            const int from = visible.first <= t.x0 ? x : std::max(x, visible.first - dx);
+            const int to = visible.end >= t.x1 ? x + n : std::min(x + n, visible.end - dx);
+            if (from >= to) return;
+            x = from;
+            n = to - from;
+        }
         uint8_t* destination = target.row(y) + x * kChannels;
         const uint8_t* source = sampler.run(x, y + 0.5, n, samplesInPlace ? destination : scratch);
         if (samplesInPlace && source == destination) {

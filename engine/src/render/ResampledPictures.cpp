@@ -39,6 +39,23 @@ Image resample(const TextureSampling& sampling, const PixelRect& box) {
     return out;
 }
 
+// Per row, the columns between the first and the last sample that is not 0 in all four
+// channels: a kept translucent picture is drawn without its empty ends.
+std::vector<ColumnSpan> visibleColumns(const Image& samples) {
+    std::vector<ColumnSpan> spans(static_cast<std::size_t>(samples.height()));
+    const auto empty = [](const uint8_t* p) { return (p[0] | p[1] | p[2] | p[3]) == 0; };
+    for (int y = 0; y < samples.height(); ++y) {
+        const uint8_t* row = samples.row(y);
+        int first = 0, end = samples.width();
+        while (first < end && empty(row + first * Image::kBytesPerPixel))
+            ++first;
+        while (end > first && empty(row + (end - 1) * Image::kBytesPerPixel))
+            --end;
+        spans[static_cast<std::size_t>(y)] = {first, end};
+    }
+    return spans;
+}
+
 }  // namespace
 
 void ResampledPictures::startFrame() {
@@ -64,7 +81,7 @@ TextureSampling ResampledPictures::serve(const TextureSampling& sampling, uint64
     if (found == entries_.end()) {
         if (entries_.size() >= kMaxEntries) return sampling;
         auto entry = std::make_unique<Entry>();
-        *entry = {pictureVersion, sampling.mapping, sampling.texels, box, Image(), frame_};
+        *entry = {pictureVersion, sampling.mapping, sampling.texels, box, Image(), {}, frame_};
         entries_.push_back(std::move(entry));
         return sampling;
     }
@@ -78,6 +95,7 @@ TextureSampling ResampledPictures::serve(const TextureSampling& sampling, uint64
             return sampling;
         }
         e.samples = resample(sampling, box);
+        e.visible = visibleColumns(e.samples);
         bytes_ += e.samples.byteSize();
     }
     e.lastFrame = frame_;
@@ -86,6 +104,7 @@ TextureSampling ResampledPictures::serve(const TextureSampling& sampling, uint64
     kept.mapping = {1, 0, -static_cast<double>(box.x0), 0, 1, -static_cast<double>(box.y0)};
     kept.texels = PixelRect::of(e.samples);
     kept.nearest = true;
+    kept.visible = e.visible.data();
     return kept;
 }
 

@@ -34,7 +34,8 @@ private:
         uint64_t version = 0;
         TexelMapping mapping;
         PixelRect texels, box;
-        Image samples;  // empty while only noted
+        Image samples;                    // empty while only noted
+        std::vector<ColumnSpan> visible;  // per row of samples: where they are not all 0
         uint64_t lastFrame = 0;
     };
     bool matches(const Entry& e, uint64_t version, const TextureSampling& s,

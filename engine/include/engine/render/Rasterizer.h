@@ -72,6 +72,12 @@ struct TexelMapping {
     double tx = 0, ty = 1, t0 = 0;
 };
 
+// The columns [first, end) of one texture row outside which every texel is 0 in all four
+// channels (fully transparent and adding nothing).
+struct ColumnSpan {
+    int first = 0, end = 0;
+};
+
 struct TextureSampling {
     const Image* texture = nullptr;
     TexelMapping mapping;
@@ -79,6 +85,10 @@ struct TextureSampling {
     bool nearest = false;                // nearest texel instead of bilinear
     Color4B factor{255, 255, 255, 255};  // per-channel modulation (PixelMath::modulationFactor)
     bool opaque = false;                 // every texel opaque (Texture::isOpaque)
+    // Per texture row, where its texels may add something; null when not known. Used only
+    // when the texture is read 1:1 (an integer translation) with a blend that keeps the
+    // destination under a zero source, to skip the empty ends of each row.
+    const ColumnSpan* visible = nullptr;
 };
 
 struct RasterState {
