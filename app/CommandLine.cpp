@@ -116,6 +116,17 @@ std::string applyEndpoint(RunOptions& options, std::string_view value) {
     return {};
 }
 
+std::string applyRenderer(RunOptions& options, std::string_view value) {
+    if (value == "software") {
+        options.renderer = RendererKind::Software;
+    } else if (value == "gl") {
+        options.renderer = RendererKind::Gl;
+    } else {
+        return "software or gl";
+    }
+    return {};
+}
+
 // Text values may not be empty: "--trace ''" would silently mean "stdout".
 template <std::string RunOptions::*field>
 std::string applyText(RunOptions& options, std::string_view value) {
@@ -150,6 +161,11 @@ const std::vector<OptionSpec>& optionTable() {
          "1 headless, so runs repeat their timings; in the window half the cores, at most 4",
          "threads that draw each frame, in row bands (the pixels are the same on any number)",
          applyDrawThreads},
+        {"--renderer", "NAME", "software", "",
+         "what draws the frames: software (our rasterizer, the reference) or gl (OpenGL ES "
+         "2.0: Mesa's surfaceless EGL headless, a GL context in the window; software, with a "
+         "log line, where none can be made)",
+         applyRenderer},
         {"--show-fps", "", "", "",
          "the window shows how long a frame takes (ms) and the frames per second, top left",
          [](RunOptions& o, std::string_view) {

@@ -24,10 +24,10 @@
 #include "engine/render/StandInArt.h"
 
 namespace {
-
 constexpr engine::Size kWindowPoints{320, 480};
+}  // namespace
 
-void configureEngine(const RunOptions& options, uint32_t seed) {
+void configureHeadlessEngine(const RunOptions& options, uint32_t seed) {
     auto& director = engine::Director::instance();
     director.useVirtualClock();
     const float scale = options.scale.value_or(kHeadlessContentScale);
@@ -38,6 +38,8 @@ void configureEngine(const RunOptions& options, uint32_t seed) {
     engine::Assets::instance().setGeneratedDirectory(kGeneratedPackDirectory);
     engine::installStandInArt();
 }
+
+namespace {
 
 // Records the silent output's mix for one run. The sink goes with the recording, so the
 // audio engine never calls into a writer that is gone.
@@ -94,19 +96,19 @@ PlayResult playWatched(const HeadlessHooks& hooks, const Script& script, bool& b
 
 HeadlessLaunch::HeadlessLaunch(const RunOptions& options, const ApplicationFactory& factory,
                                uint32_t seed)
-    : options_(options), seed_(seed), hooks_(headlessHooks()) {
-    configureEngine(options, seed);
+    : options_(options), seed_(seed), renderer_(options.renderer), hooks_(headlessHooks()) {
+    configureHeadlessEngine(options, seed);
     if (hooks_.beforeLaunch) hooks_.beforeLaunch(options);
     if (factory) application_ = factory();
     if (application_) services_.emplace(options, /*headless=*/true);
-    renderer_.setDrawThreads(options.drawThreads.value_or(1));
+    renderer_.get().setDrawThreads(options.drawThreads.value_or(1));
     // Headless frames are not drawn: a snapshot or a pixel draws the scene when asked for.
     const auto drawFrame = [this]() -> const engine::Image& {
         auto& director = engine::Director::instance();
-        director.setRenderer(&renderer_);
+        director.setRenderer(&renderer_.get());
         director.drawScene();
         director.setRenderer(nullptr);
-        return renderer_.screen();
+        return renderer_.get().screen();
     };
     if (!hooks_.frame) hooks_.frame = drawFrame;
     if (!hooks_.snapshot) {

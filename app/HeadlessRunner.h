@@ -14,8 +14,12 @@
 #include "ApplicationFactory.h"
 #include "EngineServices.h"
 #include "HeadlessHooks.h"
+#include "HeadlessRenderer.h"
 #include "RunOptions.h"
-#include "engine/render/Renderer.h"
+
+// The engine as a headless run sets it up: virtual clock, content scale and frame size from
+// the options, this random seed, the asset directories and the stand-in art.
+void configureHeadlessEngine(const RunOptions& options, uint32_t seed);
 
 // Runs one headless session; returns the process exit code.
 [[nodiscard]] int runHeadless(const RunOptions& options, const ApplicationFactory& factory);
@@ -41,6 +45,6 @@ private:
     uint32_t seed_;
     std::unique_ptr<engine::Application> application_;
     std::optional<EngineServices> services_;  // stopped before the director resets
-    engine::Renderer renderer_;
+    HeadlessRenderer renderer_;               // made before the application, gone after it
     HeadlessHooks hooks_;
 };

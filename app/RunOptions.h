@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+// What draws the frames: the software rasterizer (the reference) or OpenGL ES 2.0.
+enum class RendererKind { Software, Gl };
+
 struct RunOptions {
     bool help = false;
     bool headless = false;
@@ -26,6 +29,7 @@ struct RunOptions {
     std::string startScreen;          // a screen name of kStartScreens; empty: launch as usual
     bool checkInvariants = false;     // a script is watched as the monkey watches its input
     bool keepGoing = false;           // the monkey goes on with its next launch after a fault
+    RendererKind renderer = RendererKind::Software;
 };
 
 // The screens a headless run may start on, each built with the state it needs.

@@ -26,6 +26,7 @@
 #include "Snapshot.h"
 #include "TraceFile.h"
 #include "WindowFit.h"
+#include "WindowGl.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -45,30 +46,89 @@ constexpr double kLongestFrame = 0.1;  // a stall (a modal box, a debugger) is n
 constexpr int kMouseTouchId = 1;
 constexpr int kFirstFingerTouchId = 2;  // after the mouse's
 
-// The video subsystem, a window, its SDL renderer and the streaming texture the frame
-// buffer is copied into, released in reverse order.
+// The video subsystem, a window, and either its SDL renderer and the streaming texture the
+// frame buffer is copied into or (--renderer gl) its GL context, released in reverse order.
 class SdlWindow {
 public:
     ~SdlWindow() {
+        gl_.reset();
         if (texture_) SDL_DestroyTexture(texture_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (window_) SDL_DestroyWindow(window_);
         if (videoStarted_) SDL_Quit();  // after the audio engine's shutdown: all of SDL
     }
 
-    // Without a scale, the largest that fits the display's usable area.
-    bool open(std::optional<float> requestedScale) {
+    // Without a scale, the largest that fits the display's usable area. With GL asked for,
+    // the GPU draws in the window's own context; where none can be made the software
+    // renderer does, after one log line.
+    bool open(std::optional<float> requestedScale, bool wantGl) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start video");
         videoStarted_ = true;
+        if (wantGl) {
+            WindowGl::requestContext();
+            float scale = 0;
+            std::string why;
+            if (makeWindow(requestedScale, SDL_WINDOW_OPENGL, scale)) {
+                gl_ = WindowGl::create(window_, why);
+            } else {
+                why = SDL_GetError();
+            }
+            if (gl_) {
+                gl_->drawableSize(pixelsWide_, pixelsHigh_);
+                logSize(requestedScale, scale);
+                return true;
+            }
+            engine::log("WINDOW: no OpenGL ES 2.0 context (%s); drawing in software", why.c_str());
+            if (window_) SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+        float scale = 0;
+        if (!makeWindow(requestedScale, 0, scale)) return fail("cannot open the window");
+        // The frame is drawn by our rasterizer at the drawable's size: the copy needs no GPU.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) return fail("cannot create the window's renderer");
+        // On a high-DPI display the drawable has more pixels than the window has points.
+        SDL_GetRendererOutputSize(renderer_, &pixelsWide_, &pixelsHigh_);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // a resized window's picture
+        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
+                                     pixelsWide_, pixelsHigh_);
+        if (!texture_) return fail("cannot create the frame texture");
+        logSize(requestedScale, scale);
+        return true;
+    }
+
+    WindowGl* gl() const { return gl_.get(); }
+
+    // The renderer's last frame on screen, with the developer's overlay text if any: drawn by
+    // the GPU in the window's context, or copied from the frame buffer.
+    void present(engine::Renderer& renderer, std::string_view overlay) {
+        if (!gl_) {
+            present(renderer.screen(), overlay);
+            return;
+        }
+        int outputWide = 0, outputHigh = 0;
+        gl_->drawableSize(outputWide, outputHigh);
+        const SDL_Rect picture = pictureIn(outputWide, outputHigh);
+        if (overlay.empty()) {
+            gl_->present(picture, {}, {});
+            return;
+        }
+        const auto [backing, cells] = overlayLayout(overlay, picture);
+        gl_->present(picture, backing, cells);
+    }
+
+private:
+    // The window at its size and place, with these flags besides the usual ones.
+    bool makeWindow(std::optional<float> requestedScale, uint32_t flags, float& scale) {
         const bool knowsUsable = SDL_GetDisplayUsableBounds(kDisplay, &usable_) == 0;
-        float scale = requestedScale.value_or(
-            knowsUsable ? fittingScale(usableSize(), kAssumedBorders, kPoints)
-                        : kWindowContentScale);
+        scale = requestedScale.value_or(knowsUsable
+                                            ? fittingScale(usableSize(), kAssumedBorders, kPoints)
+                                            : kWindowContentScale);
         window_ = SDL_CreateWindow("Zuvinoparlet", SDL_WINDOWPOS_CENTERED_DISPLAY(kDisplay),
                                    SDL_WINDOWPOS_CENTERED_DISPLAY(kDisplay),
                                    sideFor(kPoints.width, scale), sideFor(kPoints.height, scale),
-                                   SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE);
-        if (!window_) return fail("cannot open the window");
+                                   SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE | flags);
+        if (!window_) return false;
         WindowBorders borders = kAssumedBorders;
         if (knowsUsable) {
             WindowBorders told;
@@ -82,15 +142,10 @@ public:
                               sideFor(kPoints.height, scale));
             place(borders);
         }
-        // The frame is drawn by our rasterizer at the drawable's size: the copy needs no GPU.
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (!renderer_) return fail("cannot create the window's renderer");
-        // On a high-DPI display the drawable has more pixels than the window has points.
-        SDL_GetRendererOutputSize(renderer_, &pixelsWide_, &pixelsHigh_);
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // a resized window's picture
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                     pixelsWide_, pixelsHigh_);
-        if (!texture_) return fail("cannot create the frame texture");
+        return true;
+    }
+
+    void logSize(std::optional<float> requestedScale, float scale) const {
         int wide = 0, high = 0;
         SDL_GetWindowSize(window_, &wide, &high);
         // Says where the size came from, so a player whose screen it misjudges finds --scale.
@@ -98,9 +153,29 @@ public:
                     scale, wide, high, pixelsWide_, pixelsHigh_,
                     requestedScale ? "--scale" : "fitted, --scale S to choose", usable_.w,
                     usable_.h);
-        return true;
     }
 
+    // Where the picture goes in an output of that size, letterboxed, y down.
+    SDL_Rect pictureIn(int outputWide, int outputHigh) const {
+        const engine::Rect shown =
+            letterbox({static_cast<float>(outputWide), static_cast<float>(outputHigh)}, pixels());
+        return {static_cast<int>(std::lround(shown.origin.x)),
+                static_cast<int>(std::lround(shown.origin.y)),
+                static_cast<int>(std::lround(shown.size.width)),
+                static_cast<int>(std::lround(shown.size.height))};
+    }
+
+    // The overlay's backing and its lit cells, top left of the picture.
+    static std::pair<SDL_Rect, std::vector<engine::PixelRect>> overlayLayout(
+        std::string_view text, const SDL_Rect& picture) {
+        const int cell = std::max(1, picture.h / kOverlayCellsHigh);
+        const SDL_Rect backing{picture.x + cell, picture.y + cell,
+                               overlayTextWidth(text, cell) + 2 * cell,
+                               (kOverlayGlyphHigh + 2) * cell};
+        return {backing, overlayGlyphRects(text, backing.x + cell, backing.y + cell, cell)};
+    }
+
+public:
     // The frame buffer's pixels (premultiplied over opaque black, so plain RGBA) on screen,
     // letterboxed in the window as it is now, with the developer's overlay text if any.
     void present(const engine::Image& frame, std::string_view overlay) {
@@ -109,12 +184,7 @@ public:
         }
         int outputWide = 0, outputHigh = 0;
         SDL_GetRendererOutputSize(renderer_, &outputWide, &outputHigh);
-        const engine::Rect shown =
-            letterbox({static_cast<float>(outputWide), static_cast<float>(outputHigh)}, pixels());
-        const SDL_Rect picture{static_cast<int>(std::lround(shown.origin.x)),
-                               static_cast<int>(std::lround(shown.origin.y)),
-                               static_cast<int>(std::lround(shown.size.width)),
-                               static_cast<int>(std::lround(shown.size.height))};
+        const SDL_Rect picture = pictureIn(outputWide, outputHigh);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
@@ -200,16 +270,12 @@ private:
     }
 
     void drawOverlay(std::string_view text, const SDL_Rect& picture) {
-        const int cell = std::max(1, picture.h / kOverlayCellsHigh);
-        const SDL_Rect backing{picture.x + cell, picture.y + cell,
-                               overlayTextWidth(text, cell) + 2 * cell,
-                               (kOverlayGlyphHigh + 2) * cell};
+        const auto [backing, litCells] = overlayLayout(text, picture);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 160);
         SDL_RenderFillRect(renderer_, &backing);
         std::vector<SDL_Rect> cells;
-        for (const engine::PixelRect& lit :
-             overlayGlyphRects(text, backing.x + cell, backing.y + cell, cell)) {
+        for (const engine::PixelRect& lit : litCells) {
             cells.push_back({lit.x0, lit.y0, lit.x1 - lit.x0, lit.y1 - lit.y0});
         }
         SDL_SetRenderDrawColor(renderer_, 255, 230, 0, 255);
@@ -221,6 +287,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
+    std::unique_ptr<WindowGl> gl_;
     SDL_Rect usable_{};
     int pixelsWide_ = 0, pixelsHigh_ = 0;
 };
@@ -378,7 +445,7 @@ public:
         if (director.hasEnded()) return false;
         // A frame that drew nothing new leaves the window as it is, unless it needs painting.
         if (renderer_.frameChanged() || input_.takeRepaint() || showFps_)
-            window_.present(renderer_.screen(), showFps_ ? meter_.text() : std::string_view());
+            window_.present(renderer_, showFps_ ? meter_.text() : std::string_view());
         meter_.addFrame(std::chrono::duration<double>(Clock::now() - now).count(), interval);
         const auto next = now + std::chrono::duration_cast<Clock::duration>(
                                     std::chrono::duration<double>(kFrameSeconds));
@@ -412,11 +479,13 @@ int runWindow(const RunOptions& options, const ApplicationFactory& factory) {
     if (!trace.open(options.tracePath, /*standardOutputWhenEmpty=*/false))
         return kRunFailedExitCode;
     SdlWindow window;
-    if (!window.open(options.scale)) return kRunFailedExitCode;
+    if (!window.open(options.scale, options.renderer == RendererKind::Gl))
+        return kRunFailedExitCode;
 
-    engine::Renderer renderer;
-    renderer.setDrawThreads(options.drawThreads.value_or(windowDrawThreads()));
-    renderer.setSkipsUnchangedFrames(true);  // a still screen costs no drawing nor presenting
+    engine::Renderer software;
+    software.setDrawThreads(options.drawThreads.value_or(windowDrawThreads()));
+    software.setSkipsUnchangedFrames(true);  // a still screen costs no drawing nor presenting
+    engine::Renderer& renderer = window.gl() ? window.gl()->renderer() : software;
     auto& director = engine::Director::instance();
     director.useRealClock();
     director.setContentScale(window.contentScale());

@@ -8,9 +8,10 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     libsdl2-dev libpng-dev zlib1g-dev libfreetype-dev libpugixml-dev
     libavformat-dev libavcodec-dev libswresample-dev libavutil-dev
-    libcurl4-openssl-dev openjdk-17-jdk-headless
+    libcurl4-openssl-dev openjdk-17-jdk-headless openjdk-17-jre
     fonts-dejavu-core fonts-droid-fallback
     librsvg2-dev espeak-ng libfluidsynth-dev timgm6mb-soundfont
+    libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
 )
 # The test frameworks, the fuzzers' compiler and the python that makes their seeds, the
 # virtual display of the window tests and pixman, which the rasterizer is benchmarked against.

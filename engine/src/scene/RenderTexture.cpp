@@ -14,11 +14,17 @@ namespace {
 uint8_t toByte(float channel) {
     return static_cast<uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
 }
+
+Renderer* chosenRenderer = nullptr;  // null: the software renderer of render textures
 }  // namespace
 
 Renderer& RenderTexture::drawingRenderer() {
-    static Renderer renderer;
-    return renderer;
+    static Renderer software;
+    return chosenRenderer ? *chosenRenderer : software;
+}
+
+void RenderTexture::setDrawingRenderer(Renderer* renderer) {
+    chosenRenderer = renderer;
 }
 
 RenderTexture* RenderTexture::create(int widthPoints, int heightPoints) {
@@ -91,7 +97,7 @@ void RenderTexture::setColorMask(ColorMask mask) {
 }
 
 Image RenderTexture::makeImage() const {
-    return texture()->image();
+    return drawingRenderer().targetPixels(*texture());
 }
 
 }  // namespace engine

@@ -60,6 +60,11 @@ public:
     // Every draw made so far lands in its target: called before a picture the frame may
     // already have drawn from is changed (a render texture's begin()).
     virtual void flush();
+    // The picture of a texture this renderer may have drawn into, for the CPU to read: a
+    // renderer that keeps its targets elsewhere (a GPU) copies them back into it first.
+    virtual const Image& targetPixels(Texture& texture) {
+        return static_cast<const Texture&>(texture).image();
+    }
 
     // Targets. Drawing goes to the top target; the screen lies under them all.
     virtual void pushTarget(Texture* texture, float pixelsPerPoint);   // retained until popped

@@ -36,10 +36,17 @@ public:
 
     Sprite* sprite() const { return sprite_; }
     Texture* texture() const { return sprite_->texture(); }
-    Image makeImage() const;  // the content, upright, at the texture's pixel size
+    // The content, upright, at the texture's pixel size; read back from the GPU when the
+    // GPU renderer drew it. Read render textures' pixels this way, not through texture().
+    Image makeImage() const;
 
-    // The renderer every render texture draws with (engine thread only).
+    // The renderer every render texture draws with (engine thread only): the one set, else
+    // a software renderer of their own.
     static Renderer& drawingRenderer();
+    // Render textures draw with this renderer from now on (the GPU one when the frame is
+    // drawn with it, so their textures live where the frame samples them); null goes back
+    // to the software one. The renderer must outlive its use: set null before it goes.
+    static void setDrawingRenderer(Renderer* renderer);
 
     RenderTexture() = default;  // for create(); use create()
 

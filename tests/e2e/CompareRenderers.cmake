@@ -1,0 +1,73 @@
+# Runs one end-to-end script headless with each renderer and compares the two traces: the
+# same lines, but for pixel lines ("T pixel X Y RRGGBBAA"), whose colours may differ by up
+# to TOLERANCE per channel. Where the GL renderer cannot start (no Mesa), the GL run's
+# trace says so and the test is skipped (its SKIP_REGULAR_EXPRESSION matches this output).
+#   cmake -DRUNNER=exe -DSCRIPT=f -DOUT=prefix [-DTOLERANCE=2] ["-DEXTRA_ARGS=a b"]
+#         -P CompareRenderers.cmake
+
+foreach(variable RUNNER SCRIPT OUT)
+    if(NOT DEFINED ${variable})
+        message(FATAL_ERROR "CompareRenderers.cmake needs -D${variable}=...")
+    endif()
+endforeach()
+if(NOT DEFINED TOLERANCE)
+    set(TOLERANCE 2)
+endif()
+separate_arguments(extra UNIX_COMMAND "${EXTRA_ARGS}")
+
+foreach(renderer software gl)
+    file(REMOVE ${OUT}.${renderer}.trace)
+    execute_process(COMMAND ${RUNNER} --headless --script ${SCRIPT}
+                            --trace ${OUT}.${renderer}.trace --renderer ${renderer} ${extra}
+                    RESULT_VARIABLE code)
+    if(NOT code STREQUAL "0")
+        message(FATAL_ERROR "${RUNNER} --renderer ${renderer} ended with ${code}")
+    endif()
+    file(STRINGS ${OUT}.${renderer}.trace ${renderer}_lines)
+endforeach()
+
+foreach(line IN LISTS gl_lines)
+    if(line MATCHES "RENDER: no OpenGL ES context")
+        message(STATUS "GL renderer unavailable: ${line}")
+        return()
+    endif()
+endforeach()
+
+list(LENGTH software_lines count)
+list(LENGTH gl_lines gl_count)
+if(NOT count EQUAL gl_count)
+    message(FATAL_ERROR "the software trace has ${count} lines, the GL one ${gl_count}")
+endif()
+set(pixel_lines 0)
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+    list(GET software_lines ${i} want)
+    list(GET gl_lines ${i} got)
+    if(want STREQUAL got)
+        continue()
+    endif()
+    set(pixel "^(.* pixel [^ ]+ [^ ]+ )([0-9A-F][0-9A-F])([0-9A-F][0-9A-F])([0-9A-F][0-9A-F])([0-9A-F][0-9A-F])$")
+    if(NOT want MATCHES "${pixel}")
+        message(FATAL_ERROR "line ${i} differs:\n  software: ${want}\n  gl:       ${got}")
+    endif()
+    set(head ${CMAKE_MATCH_1})
+    set(channels ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} ${CMAKE_MATCH_5})
+    if(NOT got MATCHES "${pixel}" OR NOT CMAKE_MATCH_1 STREQUAL head)
+        message(FATAL_ERROR "line ${i} differs:\n  software: ${want}\n  gl:       ${got}")
+    endif()
+    set(gl_channels ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4} ${CMAKE_MATCH_5})
+    foreach(k RANGE 3)
+        list(GET channels ${k} a)
+        list(GET gl_channels ${k} b)
+        math(EXPR difference "0x${a} - 0x${b}")
+        if(difference LESS 0)
+            math(EXPR difference "0 - ${difference}")
+        endif()
+        if(difference GREATER TOLERANCE)
+            message(FATAL_ERROR
+                    "pixel line ${i} differs by ${difference}:\n  software: ${want}\n  gl:       ${got}")
+        endif()
+    endforeach()
+    math(EXPR pixel_lines "${pixel_lines} + 1")
+endforeach()
+message(STATUS "${count} lines alike but for ${pixel_lines} pixel lines, each within ${TOLERANCE}")
