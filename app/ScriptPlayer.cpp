@@ -40,6 +40,22 @@ std::optional<DesignPoint> locate(const ScriptPosition& position) {
     return DesignPoint{found->centre.x + position.point.x, found->centre.y + position.point.y};
 }
 
+// The lines a delivery's engineLine takes: they act on the application or read the engine.
+bool isEngineLine(ScriptVerb verb) {
+    switch (verb) {
+        case ScriptVerb::Background:
+        case ScriptVerb::Foreground:
+        case ScriptVerb::Java:
+        case ScriptVerb::Snapshot:
+        case ScriptVerb::Pixel:
+        case ScriptVerb::State:
+        case ScriptVerb::Nodes:
+            return true;
+        default:
+            return false;
+    }
+}
+
 std::string noNodeNamed(const std::string& name) {
     return "no node named \"" + name + "\" in the running scene";
 }
@@ -93,6 +109,10 @@ void ScriptPlayer::runFrames(int64_t count) {
 
 void ScriptPlayer::touch(engine::TouchPhase phase, int id, DesignPoint at) {
     if (ended_) return;
+    if (delivery_.touch) {
+        delivery_.touch(phase, id, designToView(at));
+        return;
+    }
     engine::Director::instance().queueTouch(phase, id, designToView(at));
 }
 
@@ -260,6 +280,10 @@ bool ScriptPlayer::touchCommand(const ScriptCommand& command, std::string& error
 }
 
 bool ScriptPlayer::run(const ScriptCommand& command, std::string& error) {
+    if (delivery_.engineLine && isEngineLine(command.verb)) {
+        delivery_.engineLine(command);
+        return true;
+    }
     switch (command.verb) {
         case ScriptVerb::Wait:
         case ScriptVerb::Frames:
@@ -273,7 +297,11 @@ bool ScriptPlayer::run(const ScriptCommand& command, std::string& error) {
         case ScriptVerb::Drag:
             return touchCommand(command, error);
         case ScriptVerb::KeyBack:
-            engine::Director::instance().queueBackKey();
+            if (delivery_.backKey) {
+                delivery_.backKey();
+            } else {
+                engine::Director::instance().queueBackKey();
+            }
             runFrames(1);
             return true;
         case ScriptVerb::Background:

@@ -27,14 +27,25 @@ struct PlayResult {
     bool snapshotFailed = false;  // a snapshot hook reported failure; the run went on
 };
 
+// Where a player's input goes when a front end hands it to the engine thread itself (the
+// Java host's input thread). Each member left empty goes to the director or the application
+// at once, as in the runner.
+struct ScriptDelivery {
+    std::function<void(engine::TouchPhase phase, int id, engine::Point viewPoint)> touch;
+    std::function<void()> backKey;
+    // background, foreground, java, snapshot, pixel, state and nodes lines.
+    std::function<void(const ScriptCommand& command)> engineLine;
+};
+
 class ScriptPlayer {
 public:
     // One frame of the front end; false when the run must stop (the window was closed).
     using FrameRunner = std::function<bool()>;
 
     // Without a frame runner each frame is one headless step of 1/60 s.
-    explicit ScriptPlayer(const HeadlessHooks& hooks, FrameRunner frame = {})
-        : hooks_(hooks), frame_(std::move(frame)) {}
+    explicit ScriptPlayer(const HeadlessHooks& hooks, FrameRunner frame = {},
+                          ScriptDelivery delivery = {})
+        : hooks_(hooks), frame_(std::move(frame)), delivery_(std::move(delivery)) {}
 
     [[nodiscard]] PlayResult play(const Script& script);
 
@@ -61,6 +72,7 @@ private:
 
     const HeadlessHooks& hooks_;
     FrameRunner frame_;
+    ScriptDelivery delivery_;
     bool ended_ = false;
     bool snapshotFailed_ = false;
 };
