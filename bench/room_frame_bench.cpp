@@ -1,10 +1,12 @@
-// One whole frame of the treatment room as the phone draws it: the room after its help, at
-// content scale 2 into a 640 x 960 frame buffer, for each of the four patients, and with the
-// injury board open over it (the heaviest overlay of the room's first tools), drawn on 1, 2
-// and 4 threads, and sliding by a pixel every frame (as when the help slides in), where no
-// resampled picture can be kept and every scaled draw is resampled. Times are wall-clock (the bands
-// run on several threads); the counter "fps" is frames drawn per second: at 60 or more the frame
-// fits.
+// One whole frame of the treatment room as the phone draws it, at content scale 2 into a
+// 640 x 960 frame buffer: the room after its help for each of the four patients, with the
+// injury board open over it (the heaviest overlay of the room's first tools), and on 1, 2
+// and 4 threads. These frames draw what the frame before drew, so each starts from the
+// screen kept after the draws they share; the live room (a frame of game time between
+// draws: the patient's idle faces, the panel's hints) changes a few late draws; sliding by a
+// pixel every frame (as the help slides in) shares nothing, keeps no resampled picture and
+// resamples every scaled draw. Times are wall-clock (the bands run on several threads); the
+// counter "fps" is frames drawn per second: at 60 or more the frame fits.
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +43,11 @@ public:
     ~Room() { phoneengine::stop(); }
 
     void draw() { engine::Director::instance().drawScene(); }
+    void play() {  // a frame of game time, not drawn
+        engine::Director::instance().setRenderer(nullptr);
+        phoneengine::step(1);
+        engine::Director::instance().setRenderer(&renderer_);
+    }
     void slide() {
         engine::Node* room = engine::Director::instance().runningScene()->children().front();
         room->setPositionX(room->position().x == 0 ? 0.5f : 0);
@@ -90,6 +97,27 @@ void BM_RoomFrameBoardOpen(benchmark::State& state) {
     reportFramesPerSecond(state);
 }
 BENCHMARK(BM_RoomFrameBoardOpen)->Unit(benchmark::kMillisecond);
+
+// The room as it plays on by itself (the patient's idle faces, the panel's hints): a frame
+// of game time between draws, not timed.
+void BM_RoomFrameLive(benchmark::State& state) {
+    Room room(1, /*boardOpen=*/false, static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        room.play();
+        state.ResumeTiming();
+        room.draw();
+        benchmark::DoNotOptimize(room.renderer().screen().data());
+    }
+    reportFramesPerSecond(state);
+}
+BENCHMARK(BM_RoomFrameLive)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_RoomFrameSliding(benchmark::State& state) {
     Room room(1, /*boardOpen=*/false);

@@ -1,6 +1,7 @@
-// A renderer that skips frames drawing nothing new: a frame is skipped only when it would
-// draw exactly what the screen holds, and then the screen still holds the right picture;
-// any change a player could see draws the frame.
+// Frames that draw what the frame before drew: a renderer that skips them skips a frame only
+// when it would draw exactly what the screen holds, and then the screen still holds the right
+// picture; any change a player could see draws the frame. One that does not skip starts a
+// frame from the screen kept after the draws it shares with the frame before.
 
 #include <gtest/gtest.h>
 
@@ -49,9 +50,8 @@ Texture* checkers() {
     return Texture::create(std::move(image));
 }
 
-TEST_P(UnchangedFramesTest, AFrameIsSkippedOnlyWhenItWouldDrawWhatTheScreenHolds) {
-    const ChangeCase& c = GetParam();
-    Scene* scene = runScene();
+// A sprite first, then a render texture's picture, then a label, drawn in that order.
+Stage stageIn(Scene& scene) {
     Stage stage;
     stage.sprite = Sprite::createWithTexture(checkers());
     stage.sprite->setPosition(100, 100);
@@ -62,7 +62,14 @@ TEST_P(UnchangedFramesTest, AFrameIsSkippedOnlyWhenItWouldDrawWhatTheScreenHolds
     stage.label->setPosition(160, 400);
     for (Node* node : {static_cast<Node*>(stage.sprite), static_cast<Node*>(stage.canvas),
                        static_cast<Node*>(stage.label)})
-        scene->addChild(node);
+        scene.addChild(node);
+    return stage;
+}
+
+TEST_P(UnchangedFramesTest, AFrameIsSkippedOnlyWhenItWouldDrawWhatTheScreenHolds) {
+    const ChangeCase& c = GetParam();
+    Scene* scene = runScene();
+    Stage stage = stageIn(*scene);
 
     Renderer skipping;
     skipping.setSkipsUnchangedFrames(true);
@@ -76,6 +83,25 @@ TEST_P(UnchangedFramesTest, AFrameIsSkippedOnlyWhenItWouldDrawWhatTheScreenHolds
     EXPECT_EQ(skipping.frameChanged(), c.drawsAnew) << c.name;
     Renderer fresh;
     EXPECT_EQ(shown, frameOf(fresh)) << c.name;
+}
+
+// Without skipping, a frame that begins with the draws the last one began with starts from
+// the screen kept after them: whatever changes, and wherever in the frame it is drawn, every
+// frame holds the bytes a fresh renderer draws and counts the pixels it counts.
+TEST_P(UnchangedFramesTest, AFrameStartsFromTheKeptScreenOnlyWhereItBeginsAlike) {
+    const ChangeCase& c = GetParam();
+    Scene* scene = runScene();
+    Stage stage = stageIn(*scene);
+    Renderer keeping;
+    for (int frame = 0; frame < 5; ++frame) {
+        if (frame == 2) c.change(stage);
+        Renderer fresh;
+        const uint64_t before = keeping.pixelsDrawn();
+        const Image shown = frameOf(keeping);
+        ASSERT_EQ(shown, frameOf(fresh)) << c.name << ", frame " << frame;
+        ASSERT_EQ(keeping.pixelsDrawn() - before, fresh.pixelsDrawn())
+            << c.name << ", frame " << frame;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                        s.canvas->clear({0, 0.5f, 0, 1});
                    }},  // drawn: pixels were written
         ChangeCase{"TextChanged", [](Stage& s) { s.label->setString("Hellp"); }},
+        ChangeCase{"LabelHidden", [](Stage& s) { s.label->setVisible(false); }},
+        ChangeCase{"WindowScaled", [](Stage&) { Director::instance().setContentScale(2); }},
         ChangeCase{"Reordered", [](Stage& s) { s.sprite->parent()->reorderChild(s.sprite, 5); }}),
     [](const ::testing::TestParamInfo<ChangeCase>& p) { return p.param.name; });
 

@@ -134,7 +134,10 @@ PixelRect pixelBox(const ConvexArea& area, const Image& image) {
 
 }  // namespace
 
-Renderer::Renderer() : resampled_(std::make_unique<ResampledPictures>()) {
+Renderer::Renderer()
+    : recording_(std::make_unique<ScreenRecording>(1)),
+      resampled_(std::make_unique<ResampledPictures>()) {
+    recording_->startFrame();
     targets_.push_back({&screen_, 1, nullptr, std::nullopt});
 }
 
@@ -153,24 +156,18 @@ void Renderer::beginScene() {
     targets_.push_back({&screen_, scale, nullptr, std::nullopt});
     mask_ = kColorMaskAll;
     resampled_->startFrame();
-    if (recording_) {
-        recording_->startFrame();
-        clear(kSceneClearColor);  // in bands, with the frame's draws
-    } else {
-        screen_.fill(kSceneClearColor);
-    }
+    recording_->startFrame();
+    clear(kSceneClearColor);  // in bands, with the frame's draws
 }
 
 void Renderer::endScene() {
-    if (recording_) {
-        ScreenRecording& r = *recording_;
-        frameChanged_ = !skipsUnchanged_ || r.drewPart() || !shownKey_ || r.key() != *shownKey_;
-        shownKey_ = r.key();
-        if (frameChanged_) {
-            pixelsDrawn_ += r.drawInto(screen_, /*partOfFrame=*/false);
-        } else {
-            r.discard();  // the screen already holds these very pixels
-        }
+    ScreenRecording& r = *recording_;
+    frameChanged_ = !skipsUnchanged_ || r.drewPart() || !shownKey_ || r.key() != *shownKey_;
+    shownKey_ = r.key();
+    if (frameChanged_) {
+        pixelsDrawn_ += r.drawInto(screen_, /*partOfFrame=*/false);
+    } else {
+        r.discard();  // the screen already holds these very pixels
     }
     if (pushedTargets() > 0) {
         log("RENDER: %zu render target(s) still open at the end of the frame; closed them",
@@ -203,12 +200,8 @@ void Renderer::startRecording() {
     flush();
     shownKey_.reset();
     frameChanged_ = true;
-    if (threads_ > 1 || skipsUnchanged_) {
-        recording_ = std::make_unique<ScreenRecording>(threads_);
-        recording_->startFrame();
-    } else {
-        recording_.reset();
-    }
+    recording_ = std::make_unique<ScreenRecording>(threads_);
+    recording_->startFrame();
 }
 
 std::size_t Renderer::resampledBytes() const {
@@ -220,7 +213,7 @@ int Renderer::drawThreads() const {
 }
 
 void Renderer::flush() {
-    if (recording_) pixelsDrawn_ += recording_->drawInto(screen_, /*partOfFrame=*/true);
+    pixelsDrawn_ += recording_->drawInto(screen_, /*partOfFrame=*/true);
 }
 
 void Renderer::pushTarget(Texture* texture, float pixelsPerPoint) {

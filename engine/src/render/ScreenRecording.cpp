@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -24,6 +25,8 @@ int endRow(double maxY) {
 void ScreenRecording::startFrame() {
     key_ = kKeySeed;
     drewPart_ = false;
+    lastKeys_.swap(keys_);
+    keys_.clear();
 }
 
 void ScreenRecording::mix(uint64_t value) {
@@ -79,6 +82,7 @@ void ScreenRecording::fill(const ConvexArea& area, Color4B color, const RasterSt
     draw.color = color;
     mix(area);
     mix(color);
+    keys_.push_back(key_);
 }
 
 void ScreenRecording::texture(const ConvexArea& area, const TextureSampling& drawn,
@@ -98,30 +102,53 @@ void ScreenRecording::texture(const ConvexArea& area, const TextureSampling& dra
         mix(static_cast<uint64_t>(static_cast<uint32_t>(v)));
     mix(static_cast<uint64_t>(asked.nearest) | static_cast<uint64_t>(asked.opaque) << 1);
     mix(asked.factor);
+    keys_.push_back(key_);
 }
 
 void ScreenRecording::clear(Color4B color, const RasterState& state) {
     Draw& draw = add(Kind::Clear, state, state.clip.y0, state.clip.y1);
     draw.color = color;
     mix(color);
+    keys_.push_back(key_);
 }
 
-uint64_t ScreenRecording::drawBand(Image& screen, int y0, int y1) const {
+std::size_t ScreenRecording::sharedDraws() const {
+    const std::size_t n = std::min(keys_.size(), lastKeys_.size());
+    std::size_t shared = 0;
+    while (shared < n && keys_[shared] == lastKeys_[shared])
+        ++shared;
+    return shared;
+}
+
+uint64_t ScreenRecording::drawBand(Image& screen, int y0, int y1, const Band& band,
+                                   uint64_t& keptCovered) {
+    const auto copyRows = [y0, y1](Image& to, const Image& from) {
+        const std::size_t rowBytes = static_cast<std::size_t>(from.width()) * Image::kBytesPerPixel;
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(to.row(y), from.row(y), rowBytes);
+    };
+    if (band.from > 0) copyRows(screen, kept_);
     uint64_t covered = 0;
-    for (const Draw& draw : draws_) {
-        if (draw.y1 <= y0 || draw.y0 >= y1) continue;
-        RasterState state = draw.state;
-        state.clip = state.clip.intersection({state.clip.x0, y0, state.clip.x1, y1});
-        switch (draw.kind) {
-            case Kind::Fill:
-                covered += fillArea(screen, draw.area, draw.color, state);
-                break;
-            case Kind::Textured:
-                covered += drawTexturedArea(screen, draw.area, draw.sampling, state);
-                break;
-            case Kind::Clear:
-                clearRect(screen, state.clip, draw.color, state.mask);
-                break;
+    for (std::size_t i = band.from; i < draws_.size(); ++i) {
+        const Draw& draw = draws_[i];
+        if (draw.y1 > y0 && draw.y0 < y1) {
+            RasterState state = draw.state;
+            state.clip = state.clip.intersection({state.clip.x0, y0, state.clip.x1, y1});
+            switch (draw.kind) {
+                case Kind::Fill:
+                    covered += fillArea(screen, draw.area, draw.color, state);
+                    break;
+                case Kind::Textured:
+                    covered += drawTexturedArea(screen, draw.area, draw.sampling, state);
+                    break;
+                case Kind::Clear:
+                    clearRect(screen, state.clip, draw.color, state.mask);
+                    break;
+            }
+        }
+        if (i + 1 == band.keepAt) {
+            copyRows(kept_, screen);
+            keptCovered = covered;
         }
     }
     return covered;
@@ -129,18 +156,42 @@ uint64_t ScreenRecording::drawBand(Image& screen, int y0, int y1) const {
 
 uint64_t ScreenRecording::drawInto(Image& screen, bool partOfFrame) {
     if (draws_.empty()) return 0;
+    // Only a frame drawn from its first draw in one go can start from, or leave, a kept screen.
+    const bool whole = !partOfFrame && !drewPart_;
     drewPart_ = drewPart_ || partOfFrame;
+    Band band;
+    const bool sameSize = kept_.width() == screen.width() && kept_.height() == screen.height();
+    if (whole && sameSize && keptDraws_ > 0 && keptDraws_ <= draws_.size() &&
+        keys_[keptDraws_ - 1] == keptKey_) {
+        band.from = keptDraws_;
+    } else if (whole) {
+        const std::size_t shared = sharedDraws();
+        if (shared >= kMinKeptDraws) {
+            band.keepAt = shared;
+            if (!sameSize) kept_ = Image(screen.width(), screen.height());
+        }
+    }
     const int rows = screen.height();
     const int bands = (rows + kBandRows - 1) / kBandRows;
     bandCovered_.assign(static_cast<std::size_t>(bands), 0);
-    pool_.run(bands, [&](int band) {
-        const int y0 = band * kBandRows;
-        bandCovered_[static_cast<std::size_t>(band)] =
-            drawBand(screen, y0, std::min(rows, y0 + kBandRows));
+    bandKeptCovered_.assign(static_cast<std::size_t>(bands), 0);
+    pool_.run(bands, [&](int b) {
+        const int y0 = b * kBandRows;
+        const auto i = static_cast<std::size_t>(b);
+        bandCovered_[i] =
+            drawBand(screen, y0, std::min(rows, y0 + kBandRows), band, bandKeptCovered_[i]);
     });
-    uint64_t covered = 0;
-    for (uint64_t c : bandCovered_)
-        covered += c;
+    uint64_t covered = 0, keptCovered = 0;
+    for (std::size_t i = 0; i < bandCovered_.size(); ++i) {
+        covered += bandCovered_[i];
+        keptCovered += bandKeptCovered_[i];
+    }
+    if (band.keepAt > 0) {
+        keptDraws_ = band.keepAt;
+        keptKey_ = keys_[band.keepAt - 1];
+        keptCovered_ = keptCovered;
+    }
+    if (band.from > 0) covered += keptCovered_;  // what the kept draws covered, as if drawn
     draws_.clear();
     return covered;
 }

@@ -98,10 +98,11 @@ public:
     // Memory held by large scaled pictures kept resampled, drawn 1:1 while they stay put.
     std::size_t resampledBytes() const;
 
-    // With more than one thread, draws to the screen are recorded and drawn at flush() in
-    // row bands by a pool of that many threads (the caller's among them), with the same
-    // pixels whatever the number; draws to pushed targets land at once. 1, the default,
-    // draws everything at once.
+    // Draws to the screen are recorded and drawn at the end of the frame (or at flush()) in
+    // row bands by a pool of this many threads, the caller's among them (1, the default:
+    // the caller alone), with the same pixels whatever the number; draws to pushed targets
+    // land at once. A frame that begins with the very draws the frame before began with
+    // starts from the screen as it stood after them.
     void setDrawThreads(int threads);
     int drawThreads() const;
     // A frame that would draw exactly what the one before drew (the same draws of the same
@@ -118,7 +119,7 @@ private:
         std::optional<PixelRect> scissor;
     };
     RasterState rasterState() const;
-    bool records() const { return recording_ && targets_.size() == 1; }
+    bool records() const { return targets_.size() == 1; }  // the screen is the target
     void startRecording();
     void drawTextured(const TexturedQuad& quad, const AffineTransform& nodeToWorld,
                       std::span<const Point> clipPolygon);
@@ -132,7 +133,7 @@ private:
     bool skipsUnchanged_ = false;
     bool frameChanged_ = true;
     std::optional<uint64_t> shownKey_;              // the key of the frame the screen holds
-    std::unique_ptr<ScreenRecording> recording_;    // when on threads or skipping
+    std::unique_ptr<ScreenRecording> recording_;    // the screen's draws of this frame
     std::unique_ptr<ResampledPictures> resampled_;  // of the screen's large scaled draws
 };
 
