@@ -85,6 +85,10 @@ public:
         float scale = 0;
         if (!makeWindow(requestedScale, 0, scale)) return fail("cannot open the window");
         // The frame is drawn by our rasterizer at the drawable's size: the copy needs no GPU.
+        // Nor does the window's surface: handed to the window system as it is, not through a
+        // GL texture, which costs several times more (on a machine without a GPU, Mesa draws
+        // it on the CPU). An environment setting still wins.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
         if (!renderer_) return fail("cannot create the window's renderer");
         // On a high-DPI display the drawable has more pixels than the window has points.
