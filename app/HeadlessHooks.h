@@ -19,6 +19,10 @@ struct HeadlessHooks {
     std::function<void(int wide, int high)> resize;       // ask for a window of this many points
     // Queue a left mouse press (or release) at a window position, as the system would.
     std::function<void(int x, int y, bool pressed)> mouseButton;
+    // Present a new copy of the running screen through scene transition kind (0 to 33) of
+    // that many seconds, as the game's own navigation would; false when no screen runs that
+    // the game knows how to build again.
+    std::function<bool(int kind, double seconds)> transition;
 };
 
 HeadlessHooks& headlessHooks();  // the program's one set of hooks

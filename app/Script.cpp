@@ -228,6 +228,23 @@ std::string readSnapshot(const std::vector<Argument>& args, ScriptCommand& comma
     return {};
 }
 
+// Any whole KIND is well formed (the player says that one outside the kinds changes
+// nothing); S is a finite time no longer than a wait may be.
+std::string readTransition(const std::vector<Argument>& args, ScriptCommand& command) {
+    const std::string_view kindText = args[0][0].text;
+    const auto kind = parseWholeNumber(kindText);
+    if (!kind) return "kind " + quoted(kindText) + " is not a whole number";
+    command.transitionKind = *kind;
+    const std::string_view secondsText = args[1][0].text;
+    if (std::string wrong = readNumber(secondsText, command.seconds); !wrong.empty()) return wrong;
+    const double maxSeconds = static_cast<double>(kMaxScriptFrames) / kFramesPerSecond;
+    if (command.seconds < 0 || command.seconds > maxSeconds) {
+        return quoted(secondsText) + " seconds is outside 0 to " +
+               std::to_string(static_cast<int64_t>(maxSeconds));
+    }
+    return {};
+}
+
 std::string readJavaName(const std::vector<Argument>& args, ScriptCommand& command) {
     command.name = std::string(args[0][0].text);
     return {};
@@ -294,6 +311,7 @@ constexpr VerbSpec kVerbs[] = {
     {"snapshot", ScriptVerb::Snapshot, "FILE.png", kOneWord, readSnapshot},
     {"pixel", ScriptVerb::Pixel, "X Y", kOnePosition, readOnePosition},
     {"state", ScriptVerb::State, "", {}, readNothing},
+    {"transition", ScriptVerb::Transition, "KIND S", kTwoWords, readTransition},
     {"nodes", ScriptVerb::Nodes, "", {}, readNothing},
     {"resize", ScriptVerb::Resize, "W H", kTwoWords, readWindowSize},
     {"click", ScriptVerb::Click, "X Y", kTwoWords, readWindowPosition},

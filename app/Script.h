@@ -19,6 +19,9 @@
 //   snapshot FILE.png      write the current frame
 //   pixel P                trace the current frame's pixel at P, drawn as for a snapshot
 //   state                  trace the scene stack and the game's state
+//   transition KIND S      the game presents a new copy of the screen running now with
+//                          scene transition KIND (0 to 33) lasting S seconds; no frame runs;
+//                          another KIND is traced and changes nothing
 //   nodes                  trace "NAME X Y visible=0|1" for every named node, in search order
 //   resize W H             window only: the window becomes W x H screen points, one frame
 //   click X Y              window only: a left mouse press at window position X Y (screen
@@ -60,6 +63,7 @@ enum class ScriptVerb {
     Snapshot,
     Pixel,
     State,
+    Transition,
     Nodes,
     Resize,
     Click,
@@ -75,15 +79,19 @@ struct ScriptPosition {
 struct ScriptCommand {
     ScriptVerb verb = ScriptVerb::Quit;
     int line = 0;
-    int64_t frames = 0;    // wait and frames; for drag, the frames that move
-    int touchId = 0;       // down, move, up; the first finger of moves
+    int64_t frames = 0;     // wait and frames; for drag, the frames that move
+    int touchId = 0;        // down, move, up; the first finger of moves
     int secondTouchId = 0;  // the second finger of moves
-    ScriptPosition from;   // down, move, up, tap, pixel; drag's start; moves' first finger
-    ScriptPosition to;     // drag's end; moves' second finger
-    std::string name;      // java NAME; snapshot FILE
-    std::string argument;  // java ARG
-    int windowX = 0;       // resize's width; click's position, screen points from the left
-    int windowY = 0;       // resize's height; click's position, screen points from the top
+    ScriptPosition from;    // down, move, up, tap, pixel; drag's start; moves' first finger
+    ScriptPosition to;      // drag's end; moves' second finger
+    std::string name;       // java NAME; snapshot FILE
+    std::string argument;   // java ARG
+    int windowX = 0;        // resize's width; click's position, screen points from the left
+    int windowY = 0;        // resize's height; click's position, screen points from the top
+
+    // transition's KIND as written, and its S.
+    int64_t transitionKind = 0;
+    double seconds = 0;
 };
 
 struct Script {

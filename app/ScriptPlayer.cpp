@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/platform/NativeEntryPoints.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneTransition.h"
 
 namespace {
 
@@ -29,7 +30,11 @@ std::string sceneName(const engine::Scene* scene) {
 // pushed), so a node is looked up where its touch will land.
 const engine::Scene* runningSceneForInput() {
     const std::vector<engine::Scene*> stack = engine::Director::instance().sceneStack();
-    return stack.empty() ? nullptr : stack.back();
+    if (stack.empty()) return nullptr;
+    // A transition shows the scene it leads to, whose nodes are the ones on screen.
+    if (const auto* transition = dynamic_cast<const engine::SceneTransition*>(stack.back()))
+        return transition->incoming();
+    return stack.back();
 }
 
 // The design point of a position, its node looked up in the scene running now.
@@ -49,6 +54,7 @@ bool isEngineLine(ScriptVerb verb) {
         case ScriptVerb::Snapshot:
         case ScriptVerb::Pixel:
         case ScriptVerb::State:
+        case ScriptVerb::Transition:
         case ScriptVerb::Nodes:
             return true;
         default:
@@ -171,11 +177,37 @@ void ScriptPlayer::writeState() const {
     }
     std::string text =
         "scene=" + sceneName(director.runningScene()) + " stack=" + (stack.empty() ? "-" : stack);
+    if (const auto* transition =
+            dynamic_cast<const engine::SceneTransition*>(director.runningScene())) {
+        text +=
+            engine::formatText(" transition=%s progress=%.2f",
+                               std::string(engine::transitionKindName(transition->kind())).c_str(),
+                               static_cast<double>(transition->progress()));
+    }
     if (hooks_.state) {
         const std::string extra = hooks_.state();
         if (!extra.empty()) text += " " + extra;
     }
     engine::trace("state", text);
+}
+
+// The kinds are the engine's; which screen runs and how to build it again is the game's.
+void ScriptPlayer::presentTransition(const ScriptCommand& command) const {
+    const int64_t kind = command.transitionKind;
+    const std::string asked =
+        engine::formatText("%lld %g", static_cast<long long>(kind), command.seconds);
+    if (kind < 0 || kind >= engine::kTransitionKindCount) {
+        engine::trace("transition", asked + ": no such kind (0 to " +
+                                        std::to_string(engine::kTransitionKindCount - 1) +
+                                        "); nothing changes");
+        return;
+    }
+    if (!hooks_.transition) {
+        engine::log("RUNNER: transition needs the game's hook");
+        return;
+    }
+    if (!hooks_.transition(static_cast<int>(kind), command.seconds))
+        engine::trace("transition", asked + ": no screen to present again; nothing changes");
 }
 
 void ScriptPlayer::writeNodes() const {
@@ -316,6 +348,9 @@ bool ScriptPlayer::run(const ScriptCommand& command, std::string& error) {
             return tracePixel(command, error);
         case ScriptVerb::State:
             writeState();
+            return true;
+        case ScriptVerb::Transition:
+            presentTransition(command);
             return true;
         case ScriptVerb::Nodes:
             writeNodes();

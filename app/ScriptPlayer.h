@@ -66,6 +66,7 @@ private:
     // Traces the pixel at the command's position; false when it names no node of the scene.
     bool tracePixel(const ScriptCommand& command, std::string& error) const;
     void writeState() const;
+    void presentTransition(const ScriptCommand& command) const;
     void writeNodes() const;
     // Carries out one command; false when it cannot (error says why).
     bool run(const ScriptCommand& command, std::string& error);

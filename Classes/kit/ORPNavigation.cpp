@@ -1,9 +1,14 @@
 #include "kit/ORPNavigation.h"
 
 #include <array>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/scene/SceneTransition.h"
+
+static_assert(kORPTransitionCount == engine::kTransitionKindCount,
+              "each kind is the engine's transition of the same number");
 
 namespace {
 
@@ -57,12 +62,14 @@ std::string_view transitionName(ORPTransition transition) {
 }
 
 void ORPNavigation::presentView(engine::Scene* scene, ORPTransition transition, float duration) {
-    const std::string_view name = transitionName(transition);
-    if (name.empty()) return;
-    engine::log(
-        "NAVIGATION: transition %.*s (%g s) is not built yet; the scene is replaced at once",
-        static_cast<int>(name.size()), name.data(), static_cast<double>(duration));
-    presentView(scene);
+    const int kind = static_cast<int>(transition);
+    if (!engine::isTransitionKind(kind)) return;
+    const std::vector<engine::Scene*> stack = director().sceneStack();
+    // A transition to the scene on screen would exit and enter that very scene.
+    if (scene && !stack.empty() && stack.back() == scene) return;
+    engine::SceneTransition* animated =
+        engine::SceneTransition::create(static_cast<engine::TransitionKind>(kind), duration, scene);
+    if (animated) director().replaceScene(animated);
 }
 
 void ORPNavigation::presentView(engine::Scene* scene) {

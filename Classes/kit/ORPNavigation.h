@@ -5,8 +5,9 @@
 // scene() wraps it in a scene named after the screen's class, so the trace reads
 // "scene replace HelloWorld".
 //
-// The animated transitions are not built yet: a valid kind replaces the scene at once and
-// logs that it did; a kind outside the enumeration changes nothing.
+// A transition kind is the engine's SceneTransition of the same number, with its defaults
+// (fade colour black, page turn forwards, flips in their one orientation); a kind outside
+// the enumeration changes nothing.
 
 #include <string>
 #include <string_view>
@@ -60,16 +61,16 @@ std::string_view transitionName(ORPTransition transition);
 class ORPNavigation {
 public:
     // Replace the running scene by a transition of that kind ending in scene; a kind outside
-    // 0-33 does nothing. Until transitions exist, a valid kind replaces at once.
+    // 0-33 does nothing, and so does the scene already on top (as the plain replace).
     static void presentView(engine::Scene* scene, ORPTransition transition, float duration);
     static void presentView(engine::Scene* scene);  // replace at once
     // Replace the whole stack by scene at once: the scenes paused beneath go too.
     static void presentViewAlone(engine::Scene* scene);
-    static void pushView(engine::Scene* scene);     // the running one waits paused beneath
-    static void popView();                          // back to the one beneath
-    static void popToRootView();                    // every scene but the bottom one goes
-    static void end();                              // the scene loop ends
-    static void pause();                            // timers and actions stop; drawing goes on
+    static void pushView(engine::Scene* scene);  // the running one waits paused beneath
+    static void popView();                       // back to the one beneath
+    static void popToRootView();                 // every scene but the bottom one goes
+    static void end();                           // the scene loop ends
+    static void pause();                         // timers and actions stop; drawing goes on
     static void resume();
 
     ORPNavigation() = delete;

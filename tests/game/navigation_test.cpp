@@ -1,5 +1,6 @@
-// Scene navigation: the facade over the director's scene stack, the transition kinds (not
-// animated yet), the screens' factory convention, and what the back key does on each screen.
+// Scene navigation: the facade over the director's scene stack, the transition kinds (the
+// engine's transitions of the same numbers), the screens' factory convention, and what the
+// back key does on each screen.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/platform/Assets.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/SceneTransition.h"
 #include "kit/ORPNavigation.h"
 #include "support/EngineTest.h"
 
@@ -91,28 +93,40 @@ TEST_F(NavigationTest, AKindOutsideTheEnumerationLeavesTheRunningScene) {
     }
 }
 
-TEST_F(NavigationTest, AValidKindReplacesAtOnceUntilTransitionsExist) {
-    struct Case {
-        ORPTransition kind;
-        const char* logged;
-    };
-    const Case cases[] = {
-        {ORPTransition::CrossFade,
-         "NAVIGATION: transition CrossFade (1 s) is not built yet; the scene is replaced at once"},
-        {ORPTransition::ZoomFlipVertical,
-         "NAVIGATION: transition ZoomFlipVertical (1 s) is not "
-         "built yet; the scene is replaced at once"},
-    };
-    for (const Case& c : cases) {
+TEST_F(NavigationTest, AValidKindPresentsTheEnginesTransitionOfThatNumber) {
+    for (const ORPTransition kind :
+         {ORPTransition::CrossFade, ORPTransition::PageTurn, ORPTransition::ZoomFlipVertical}) {
+        SCOPED_TRACE(std::string(transitionName(kind)));
         runScene("LevelScreen");
         engine::Trace::instance().startCapture();
-        ORPNavigation::presentView(namedScene("StoryScene"), c.kind, 1.0f);
+        engine::Scene* story = namedScene("StoryScene");
+        ORPNavigation::presentView(story, kind, 0.5f);
         frames(1);
-        EXPECT_EQ(runningName(), "StoryScene");
-        EXPECT_EQ(traced("log"), std::vector<std::string>{c.logged});
+        const auto* transition =
+            dynamic_cast<const engine::SceneTransition*>(director().runningScene());
+        ASSERT_NE(transition, nullptr);
+        EXPECT_EQ(static_cast<int>(transition->kind()), static_cast<int>(kind));
+        EXPECT_EQ(transition->duration(), 0.5f);
+        EXPECT_EQ(runningName(), "StoryScene") << "the transition carries its scene's name";
+        frames(31);
+        EXPECT_EQ(director().runningScene(), story);
         EXPECT_EQ(traced("scene"), std::vector<std::string>{"replace StoryScene"});
+        EXPECT_EQ(
+            traced("transition"),
+            (std::vector<std::string>{std::string(transitionName(kind)) + " 0.5 s to StoryScene",
+                                      "done StoryScene"}));
+        EXPECT_TRUE(traced("log").empty());
         engine::Director::reset();
     }
+}
+
+TEST_F(NavigationTest, ATransitionToTheSceneOnScreenDoesNothing) {
+    engine::Scene* level = runScene("LevelScreen");
+    engine::Trace::instance().startCapture();
+    ORPNavigation::presentView(level, ORPTransition::CrossFade, 1.0f);
+    frames(2);
+    EXPECT_EQ(director().runningScene(), level);
+    EXPECT_TRUE(traced("scene").empty());
 }
 
 TEST_F(NavigationTest, TheThirtyFourKindsKeepTheirNumbersAndNames) {
@@ -133,6 +147,11 @@ TEST_F(NavigationTest, TheThirtyFourKindsKeepTheirNumbersAndNames) {
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<int>(c.kind), c.value) << c.name;
         EXPECT_EQ(transitionName(c.kind), c.name);
+    }
+    for (int kind = 0; kind < kORPTransitionCount; ++kind) {
+        EXPECT_EQ(transitionName(static_cast<ORPTransition>(kind)),
+                  engine::transitionKindName(static_cast<engine::TransitionKind>(kind)))
+            << "kind " << kind << " is the engine's transition of that number";
     }
     std::set<std::string_view> names;
     for (int kind = 0; kind < kORPTransitionCount; ++kind) {

@@ -10,12 +10,17 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneTransition.h"
 
 namespace engine {
 namespace {
 
 const char* nameOf(const Scene* scene) {
     return scene && !scene->name().empty() ? scene->name().c_str() : "Scene";
+}
+
+SceneTransition* asTransition(Scene* scene) {
+    return dynamic_cast<SceneTransition*>(scene);
 }
 }  // namespace
 
@@ -53,6 +58,7 @@ void Director::shutdown() {
     // Scenes leave in the order a user would see: the running one exits, then all are
     // cleaned up and released; whatever that autoreleases is drained.
     if (running_ && running_->isRunning()) running_->onExit();
+    if (Scene* shown = shownScene(); shown && shown->isRunning()) shown->onExit();
     for (auto& scene : stack_)
         scene->cleanup();
     if (running_) running_->cleanup();
@@ -183,6 +189,7 @@ void Director::replaceScene(Scene* scene) {
         log("DIRECTOR: replaceScene without a scene; the running scene stays");
         return;
     }
+    settleTransition();
     if (stack_.empty()) {
         runWithScene(scene);
         return;
@@ -196,12 +203,14 @@ void Director::pushScene(Scene* scene) {
         log("DIRECTOR: pushScene without a scene; the running scene stays");
         return;
     }
+    settleTransition();
     stack_.emplace_back(scene);
     requestSwitch("push", scene);
 }
 
 void Director::popScene() {
     if (stack_.empty()) return;
+    settleTransition();
     RefPtr<Scene> popped = stack_.back();
     stack_.pop_back();
     if (stack_.empty()) {
@@ -216,9 +225,10 @@ void Director::popScene() {
 
 void Director::popToRootScene() {
     if (stack_.size() <= 1) return;
+    settleTransition();
     while (stack_.size() > 1) {
         // The scenes under the top were exited when covered: they only need cleaning up.
-        if (stack_.back() != running_) stack_.back()->cleanup();
+        if (stack_.back() != running_ && stack_.back() != shownScene()) stack_.back()->cleanup();
         stack_.pop_back();
     }
     requestSwitch("pop", stack_.back().get());
@@ -229,6 +239,7 @@ void Director::replaceAllScenes(Scene* scene) {
         log("DIRECTOR: replaceAllScenes without a scene; the scene stack stays");
         return;
     }
+    settleTransition();
     if (stack_.empty()) {
         runWithScene(scene);
         return;
@@ -237,7 +248,7 @@ void Director::replaceAllScenes(Scene* scene) {
     RefPtr<Scene> kept(scene);  // the stack may hold its only reference
     for (auto& covered : stack_) {
         // Covered scenes were exited when covered; the running one is exited at the switch.
-        if (covered != running_ && covered != kept) covered->cleanup();
+        if (covered != running_ && covered != shownScene() && covered != kept) covered->cleanup();
     }
     while (!stack_.empty())
         stack_.pop_back();  // top first, as the stack unwinds
@@ -251,15 +262,63 @@ void Director::applySceneSwitch() {
     Scene* next = stack_.empty() ? nullptr : stack_.back().get();
     if (next == running_.get()) return;
     RefPtr<Scene> previous = running_;
+    // A settled transition leaves its incoming scene on screen: it runs on when it is next,
+    // else it goes as a replaced (or covered) scene would.
+    RefPtr<Scene> shown = shownScene();
+    SceneTransition* ending = asTransition(previous.get());
+    SceneTransition* starting = asTransition(next);
+    if (starting && starting->isRunning()) starting = nullptr;
+    // The fingers on the outgoing scene are let go before its delegates leave.
+    if (starting) cancelHeldTouches();
     if (previous) {
         previous->onExit();
-        const bool stillStacked = std::any_of(stack_.begin(), stack_.end(),
-                                              [&](const auto& s) { return s == previous.get(); });
-        if (!stillStacked) previous->cleanup();
+        if (!isStacked(previous.get())) previous->cleanup();
+    }
+    if (shown && shown != previous && shown.get() != next) {
+        if (shown->isRunning()) shown->onExit();
+        if (!isStacked(shown.get())) shown->cleanup();
     }
     running_ = next;
+    if (starting) starting->bindOutgoing(shown.get());
     if (next && !next->isRunning()) next->onEnter();
+    if (ending && ending->isHandedOver() && next == ending->incoming()) ending->announceFinished();
     // `previous` is released here, after its exit: the stack no longer holds a replaced scene.
+}
+
+bool Director::isStacked(const Scene* scene) const {
+    return std::any_of(stack_.begin(), stack_.end(), [&](const auto& s) { return s == scene; });
+}
+
+Scene* Director::shownScene() const {
+    SceneTransition* transition = asTransition(running_.get());
+    if (transition && transition->isHandedOver()) return transition->incoming();
+    return running_.get();
+}
+
+bool Director::isInTransition() const {
+    return asTransition(running_.get()) != nullptr;
+}
+
+void Director::settleTransition() {
+    if (stack_.empty()) return;
+    SceneTransition* transition = asTransition(stack_.back().get());
+    if (!transition || transition->isHandedOver()) return;
+    RefPtr<Scene> incoming(transition->handOver());  // the stack may hold the only reference
+    stack_.back() = incoming;
+}
+
+void Director::transitionDidEnd(SceneTransition* transition) {
+    if (stack_.empty() || stack_.back() != transition) return;
+    settleTransition();
+    pendingSwitch_ = true;
+}
+
+void Director::cancelHeldTouches() {
+    TouchSet held;
+    for (const auto& [id, touch] : activeTouches_)
+        held.add(touch.get());
+    if (!held.empty()) touchDispatcher_.cancelTouches(held, &event_);
+    activeTouches_.clear();
 }
 
 // Input.
@@ -284,12 +343,16 @@ void Director::dispatchInput() {
     // Fingers that moved together reach set-based delegates as one set, as a phone reports
     // them; a finger's second move starts a new set so its previous location stays right.
     TouchSet moved;
+    const bool touchesOff = isInTransition();
     auto dispatchMoved = [&] {
         if (moved.empty()) return;
         touchDispatcher_.dispatch(TouchPhase::Moved, moved, &event_);
         moved = TouchSet();
     };
     for (const InputEvent& event : events) {
+        // A finger put down during a transition stays unknown, so its later events go
+        // nowhere either.
+        if (!event.backKey && touchesOff) continue;
         if (!event.backKey && event.phase == TouchPhase::Moved) {
             auto found = activeTouches_.find(event.id);
             if (found == activeTouches_.end()) continue;  // a move of no finger down

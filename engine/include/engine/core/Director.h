@@ -6,8 +6,11 @@
 // timers) and then the actions; drain the autorelease pool; draw the running scene.
 // Moves of distinct fingers queued back to back go out as one touch set, as a phone sends them.
 // Scene changes asked for during a frame take effect at the start of the next one, so a
-// scene is never released while one of its own callbacks runs. Engine thread only, except
-// post(), which any thread may call.
+// scene is never released while one of its own callbacks runs. A scene transition
+// (SceneTransition.h) runs as the scene on top until its time is up, then the director
+// puts its incoming scene in its place; touches are off meanwhile (fingers down when it
+// starts are cancelled, touches during it are dropped), and a change asked for while one
+// runs first settles it. Engine thread only, except post(), which any thread may call.
 
 #include <atomic>
 #include <functional>
@@ -29,6 +32,7 @@ namespace engine {
 
 class Renderer;
 class Scene;
+class SceneTransition;
 
 // How the design resolution maps onto the device frame.
 enum class ResolutionPolicy {
@@ -79,6 +83,7 @@ public:
     Scene* runningScene() const { return running_.get(); }
     std::vector<Scene*> sceneStack() const;  // bottom first
     bool isSwitchingScene() const { return pendingSwitch_; }
+    bool isInTransition() const;  // a transition is the running scene: touches are off
 
     // Clock.
     void useVirtualClock();
@@ -106,6 +111,7 @@ public:
     void drawScene();  // draw the running scene now
 
 private:
+    friend class SceneTransition;
     Director();
     ~Director();
     struct InputEvent {
@@ -119,6 +125,14 @@ private:
     void dispatchInput();
     void dispatchTouch(const InputEvent& event);
     void requestSwitch(const char* verb, Scene* named);
+    // A transition on top of the stack gives its place to its incoming scene.
+    void settleTransition();
+    void transitionDidEnd(SceneTransition* transition);  // its time is up
+    // What the screen shows as running: a settled transition's incoming scene, or the
+    // running scene.
+    Scene* shownScene() const;
+    bool isStacked(const Scene* scene) const;
+    void cancelHeldTouches();
     void shutdown();
 
     Size frameSize_{320, 480};
