@@ -10,31 +10,18 @@
 
 #include <benchmark/benchmark.h>
 
-#include "PhoneEngine.h"
+#include "PhoneRoom.h"
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
-#include "playarea/PlayArea_1.h"
 
 namespace {
-
-constexpr int kSettleFrames = 180;  // the pager's slide-in and the skip's fades are over
 
 // A fresh engine holding the room of one patient, its help skipped and settled.
 class Room {
 public:
     Room(int patient, bool boardOpen, int threads = 1) {
         phoneengine::start();
-        Character_Selected = patient;
-        engine::Scene* scene = PlayArea_1::scene();
-        engine::Director::instance().runWithScene(scene);
-        phoneengine::step(1);
-        auto* room = dynamic_cast<PlayArea_1*>(scene->children().front());
-        room->SkipAction();
-        phoneengine::step(kSettleFrames);
-        if (boardOpen) {
-            room->InjuryBoard_Show();
-            phoneengine::step(kSettleFrames);
-        }
+        phoneengine::settleRoom(patient, boardOpen);
         renderer_.setDrawThreads(threads);
         engine::Director::instance().setRenderer(&renderer_);
     }
@@ -47,10 +34,6 @@ public:
         engine::Director::instance().setRenderer(nullptr);
         phoneengine::step(1);
         engine::Director::instance().setRenderer(&renderer_);
-    }
-    void slide() {
-        engine::Node* room = engine::Director::instance().runningScene()->children().front();
-        room->setPositionX(room->position().x == 0 ? 0.5f : 0);
     }
     const engine::Renderer& renderer() const { return renderer_; }
 
@@ -122,7 +105,7 @@ BENCHMARK(BM_RoomFrameLive)
 void BM_RoomFrameSliding(benchmark::State& state) {
     Room room(1, /*boardOpen=*/false);
     for (auto _ : state) {
-        room.slide();
+        phoneengine::slideRunningScreen();
         room.draw();
         benchmark::DoNotOptimize(room.renderer().screen().data());
     }

@@ -14,17 +14,15 @@
 #include <memory>
 #include <string>
 
-#include "PhoneEngine.h"
+#include "PhoneRoom.h"
 #include "engine/core/Director.h"
 #include "engine/platform/EglContext.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/RenderTexture.h"
-#include "playarea/PlayArea_1.h"
 
 namespace {
 
-constexpr int kSettleFrames = 180;  // the pager's slide-in and the skip's fades are over
 constexpr double kMilliseconds = 1e3;
 
 using Clock = std::chrono::steady_clock;
@@ -41,13 +39,7 @@ public:
         // Render textures draw where the frame samples them, as in a GL run.
         if (gpu_) engine::RenderTexture::setDrawingRenderer(gpu_.get());
         software_.setDrawThreads(softwareThreads);
-        Character_Selected = 1;
-        engine::Scene* scene = PlayArea_1::scene();
-        engine::Director::instance().runWithScene(scene);
-        phoneengine::step(1);
-        auto* room = dynamic_cast<PlayArea_1*>(scene->children().front());
-        room->SkipAction();
-        phoneengine::step(kSettleFrames);
+        phoneengine::settleRoom(1);
     }
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
@@ -75,10 +67,6 @@ public:
         glFinish();
         return std::chrono::duration<double>(Clock::now() - start).count();
     }
-    void slide() {
-        engine::Node* room = engine::Director::instance().runningScene()->children().front();
-        room->setPositionX(room->position().x == 0 ? 0.5f : 0);
-    }
 
 private:
     static void draw(engine::Renderer& renderer) {
@@ -103,7 +91,7 @@ void sideBySide(benchmark::State& state, bool sliding) {
     room.drawGpu();  // the first GL frame uploads every picture: not a frame like the others
     double software = 0, gpu = 0;
     for (auto _ : state) {
-        if (sliding) room.slide();
+        if (sliding) phoneengine::slideRunningScreen();
         software += room.drawSoftware();
         gpu += room.drawGpu();
     }

@@ -1,6 +1,5 @@
 #include "kit/ORPNavigation.h"
 
-#include <array>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -12,53 +11,15 @@ static_assert(kORPTransitionCount == engine::kTransitionKindCount,
 
 namespace {
 
-constexpr std::array<std::string_view, kORPTransitionCount> kTransitionNames = {
-    "CrossFade",
-    "FadeThroughBlack",
-    "TilesFadeBottomLeft",
-    "RowsFadeDown",
-    "TilesFadeTopRight",
-    "RowsFadeUp",
-    "FlipDiagonal",
-    "FlipHorizontal",
-    "FlipVertical",
-    "JumpZoom",
-    "MoveInFromBottom",
-    "MoveInFromLeft",
-    "MoveInFromRight",
-    "MoveInFromTop",
-    "PageTurn",
-    "Wipe",
-    "WipeHorizontal",
-    "WipeInOut",
-    "WipeOutIn",
-    "WipeRadialCounterClockwise",
-    "WipeRadialClockwise",
-    "WipeVertical",
-    "RotoZoom",
-    "ShrinkGrow",
-    "SlideInFromBottom",
-    "SlideInFromLeft",
-    "SlideInFromRight",
-    "SlideInFromTop",
-    "SplitColumns",
-    "SplitRows",
-    "TurnOffTiles",
-    "ZoomFlipDiagonal",
-    "ZoomFlipHorizontal",
-    "ZoomFlipVertical",
-};
-
 engine::Director& director() {
     return engine::Director::instance();
 }
 
 }  // namespace
 
+// The kinds are the engine's, number for number, so they carry its names.
 std::string_view transitionName(ORPTransition transition) {
-    const int kind = static_cast<int>(transition);
-    if (kind < 0 || kind >= kORPTransitionCount) return {};
-    return kTransitionNames[static_cast<size_t>(kind)];
+    return engine::transitionKindName(static_cast<engine::TransitionKind>(transition));
 }
 
 void ORPNavigation::presentView(engine::Scene* scene, ORPTransition transition, float duration) {

@@ -34,15 +34,7 @@ struct ChangeCase {
 };
 
 class ResampledTest : public enginetest::EngineTest,
-                      public ::testing::WithParamInterface<ChangeCase> {
-protected:
-    static Image frameOf(Renderer& renderer) {
-        Director::instance().setRenderer(&renderer);
-        Director::instance().drawScene();
-        Director::instance().setRenderer(nullptr);
-        return renderer.screen();
-    }
-};
+                      public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(ResampledTest, EveryFrameHoldsTheBytesOfAFreshDraw) {
     director().setContentScale(2);
@@ -57,9 +49,9 @@ TEST_P(ResampledTest, EveryFrameHoldsTheBytesOfAFreshDraw) {
     for (int frame = 0; frame < 6; ++frame) {
         if (frame >= 2) GetParam().change(*art, frame);
         Renderer fresh;
-        const Image expected = frameOf(fresh);
-        ASSERT_EQ(frameOf(kept), expected) << GetParam().name << ", frame " << frame;
-        ASSERT_EQ(frameOf(keptOnThreads), expected) << GetParam().name << ", frame " << frame;
+        const Image expected = frameDrawnBy(fresh);
+        ASSERT_EQ(frameDrawnBy(kept), expected) << GetParam().name << ", frame " << frame;
+        ASSERT_EQ(frameDrawnBy(keptOnThreads), expected) << GetParam().name << ", frame " << frame;
     }
     if (GetParam().name == "Still") {
         EXPECT_GT(kept.resampledBytes(), 0u) << "the art is kept";
@@ -93,7 +85,7 @@ TEST_F(ResampledTest, EmptyMarginsAreSkippedOnlyWhereTheBlendKeepsTheScreen) {
         Renderer kept;
         for (int frame = 0; frame < 3; ++frame) {
             Renderer fresh;
-            ASSERT_EQ(frameOf(kept), frameOf(fresh))
+            ASSERT_EQ(frameDrawnBy(kept), frameDrawnBy(fresh))
                 << "blend " << static_cast<unsigned>(blend.source) << "/"
                 << static_cast<unsigned>(blend.destination) << ", frame " << frame;
         }
@@ -109,11 +101,11 @@ TEST_F(ResampledTest, PicturesNoLongerDrawnAreLetGo) {
     scene->addChild(art);
     Renderer renderer;
     for (int frame = 0; frame < 3; ++frame)
-        frameOf(renderer);
+        frameDrawnBy(renderer);
     EXPECT_GT(renderer.resampledBytes(), 0u);
     art->setVisible(false);
-    frameOf(renderer);
-    frameOf(renderer);
+    frameDrawnBy(renderer);
+    frameDrawnBy(renderer);
     EXPECT_EQ(renderer.resampledBytes(), 0u);
 }
 

@@ -30,15 +30,7 @@ struct ChangeCase {
 };
 
 class UnchangedFramesTest : public enginetest::EngineTest,
-                            public ::testing::WithParamInterface<ChangeCase> {
-protected:
-    static Image frameOf(Renderer& renderer) {
-        Director::instance().setRenderer(&renderer);
-        Director::instance().drawScene();
-        Director::instance().setRenderer(nullptr);
-        return renderer.screen();
-    }
-};
+                            public ::testing::WithParamInterface<ChangeCase> {};
 
 Texture* checkers() {
     Image image(32, 32);
@@ -73,16 +65,16 @@ TEST_P(UnchangedFramesTest, AFrameIsSkippedOnlyWhenItWouldDrawWhatTheScreenHolds
 
     Renderer skipping;
     skipping.setSkipsUnchangedFrames(true);
-    frameOf(skipping);
+    frameDrawnBy(skipping);
     EXPECT_TRUE(skipping.frameChanged()) << "the first frame is always drawn";
-    frameOf(skipping);
+    frameDrawnBy(skipping);
     EXPECT_FALSE(skipping.frameChanged()) << "nothing changed";
 
     c.change(stage);
-    const Image shown = frameOf(skipping);
+    const Image shown = frameDrawnBy(skipping);
     EXPECT_EQ(skipping.frameChanged(), c.drawsAnew) << c.name;
     Renderer fresh;
-    EXPECT_EQ(shown, frameOf(fresh)) << c.name;
+    EXPECT_EQ(shown, frameDrawnBy(fresh)) << c.name;
 }
 
 // Without skipping, a frame that begins with the draws the last one began with starts from
@@ -97,8 +89,8 @@ TEST_P(UnchangedFramesTest, AFrameStartsFromTheKeptScreenOnlyWhereItBeginsAlike)
         if (frame == 2) c.change(stage);
         Renderer fresh;
         const uint64_t before = keeping.pixelsDrawn();
-        const Image shown = frameOf(keeping);
-        ASSERT_EQ(shown, frameOf(fresh)) << c.name << ", frame " << frame;
+        const Image shown = frameDrawnBy(keeping);
+        ASSERT_EQ(shown, frameDrawnBy(fresh)) << c.name << ", frame " << frame;
         ASSERT_EQ(keeping.pixelsDrawn() - before, fresh.pixelsDrawn())
             << c.name << ", frame " << frame;
     }

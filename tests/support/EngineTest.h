@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Trace.h"
 #include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/StandInArt.h"
 #include "engine/scene/Scene.h"
 #include "support/TraceLines.h"
@@ -50,6 +51,15 @@ protected:
 
     // Runs frames for that many seconds from now.
     void runFor(double seconds) { runUntil(director().now() + seconds); }
+
+    // The running scene drawn now by that renderer, as a frame draws it; no game time passes.
+    static engine::Image frameDrawnBy(engine::Renderer& renderer) {
+        engine::Director& d = engine::Director::instance();
+        d.setRenderer(&renderer);
+        d.drawScene();
+        d.setRenderer(nullptr);
+        return renderer.screen();
+    }
 
     // A running scene to hang nodes on (entered after one frame).
     engine::Scene* runScene(const std::string& name = "Test") {
