@@ -32,8 +32,9 @@ JNIEXPORT void JNICALL Java_com_tobrinex_zuvinoparlet_AndroidJNI_AdColonyVideoSh
 namespace {
 using namespace engine;
 
-constexpr const char* kCallLog = "org/zuvinoparlet/jvmtest/HostCallLog";
+constexpr const char* kCallLog = "org/zuvinoparlet/host/HostCallLog";
 constexpr const char* kAndroidJni = "com/tobrinex/zuvinoparlet/AndroidJNI";
+constexpr const char* kNativeCaller = "org/zuvinoparlet/jvmtest/NativeCaller";
 
 // One VM for the whole program (a process can create only one); the process ends with it.
 class JavaVmEnvironment : public testing::Environment {
@@ -83,7 +84,7 @@ protected:
 
     // The host calling one of its natives on a thread of its own.
     void callNativeOnHostThread(const char* method, JavaArgument value) {
-        JavaBridge::callStaticVoid(kAndroidJni, "callOnHostThread",
+        JavaBridge::callStaticVoid(kNativeCaller, "callGameNative",
                                    "(Ljava/lang/String;Ljava/lang/String;)V", {method, value});
         ASSERT_FALSE(env_->ExceptionCheck());
     }

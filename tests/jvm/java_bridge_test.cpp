@@ -1,7 +1,7 @@
 // The Java bridge and the game library's entry points against a real Java VM started in this
-// process, with small Java classes of the test's own: CallRecorder records the calls that
-// reach it, NativeCaller calls native code from a Java thread, EngineRenderer reports its
-// surface the way the engine's Java renderer does.
+// process, with small Java classes of the test's own (CallRecorder records the calls that
+// reach it, NativeCaller calls native code from a Java thread) beside the Java host's, whose
+// EngineRenderer reports its surface as the host's render thread does.
 
 #include <gtest/gtest.h>
 #include <jni.h>
@@ -292,7 +292,7 @@ protected:
     }
     // What the engine's Java renderer does when its surface is created.
     static void surfaceCreated(int width, int height) {
-        JavaBridge::callStaticVoid(kRenderer, "onSurfaceCreated", "(II)V", {width, height});
+        JavaBridge::callStaticVoid(kRenderer, "nativeInit", "(II)V", {width, height});
     }
 };
 
