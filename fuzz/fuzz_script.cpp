@@ -79,6 +79,9 @@ bool commandIsSound(const ScriptCommand& c) {
         case ScriptVerb::Click:
             return inRange(c.windowX, 0, kMaxWindowPoints) &&
                    inRange(c.windowY, 0, kMaxWindowPoints);
+        case ScriptVerb::Transition:
+            return std::isfinite(c.seconds) && c.seconds >= 0 &&
+                   c.seconds <= static_cast<double>(kMaxScriptFrames) / kFramesPerSecond;
         default:
             return true;
     }
@@ -121,6 +124,8 @@ std::string lineOf(const ScriptCommand& c) {
             return "state";
         case ScriptVerb::Nodes:
             return "nodes";
+        case ScriptVerb::Transition:
+            return "transition " + std::to_string(c.transitionKind) + " " + number(c.seconds);
         case ScriptVerb::Resize:
             return "resize " + id(c.windowX) + " " + id(c.windowY);
         case ScriptVerb::Click:
@@ -139,7 +144,8 @@ bool sameCommand(const ScriptCommand& a, const ScriptCommand& b) {
     return a.verb == b.verb && a.frames == b.frames && a.touchId == b.touchId &&
            a.secondTouchId == b.secondTouchId && samePosition(a.from, b.from) &&
            samePosition(a.to, b.to) && a.name == b.name && a.argument == b.argument &&
-           a.windowX == b.windowX && a.windowY == b.windowY;
+           a.windowX == b.windowX && a.windowY == b.windowY &&
+           a.transitionKind == b.transitionKind && a.seconds == b.seconds;
 }
 
 }  // namespace
