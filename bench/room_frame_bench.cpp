@@ -41,17 +41,28 @@ private:
     engine::Renderer renderer_;
 };
 
-void reportFramesPerSecond(benchmark::State& state) {
+// What happens before each frame: nothing, a frame of game time (not timed), or a slide.
+enum class Between { Nothing, Play, Slide };
+
+// Times the room's frames; "fps" is frames drawn per second.
+void drawFrames(benchmark::State& state, Room& room, Between between = Between::Nothing) {
+    for (auto _ : state) {
+        if (between == Between::Play) {
+            state.PauseTiming();
+            room.play();
+            state.ResumeTiming();
+        } else if (between == Between::Slide) {
+            phoneengine::slideRunningScreen();
+        }
+        room.draw();
+        benchmark::DoNotOptimize(room.renderer().screen().data());
+    }
     state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_RoomFrameThreads(benchmark::State& state) {
     Room room(1, /*boardOpen=*/false, static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        room.draw();
-        benchmark::DoNotOptimize(room.renderer().screen().data());
-    }
-    reportFramesPerSecond(state);
+    drawFrames(state, room);
 }
 BENCHMARK(BM_RoomFrameThreads)
     ->ArgName("threads")
@@ -63,36 +74,20 @@ BENCHMARK(BM_RoomFrameThreads)
 
 void BM_RoomFrame(benchmark::State& state) {
     Room room(static_cast<int>(state.range(0)), /*boardOpen=*/false);
-    for (auto _ : state) {
-        room.draw();
-        benchmark::DoNotOptimize(room.renderer().screen().data());
-    }
-    reportFramesPerSecond(state);
+    drawFrames(state, room);
 }
 BENCHMARK(BM_RoomFrame)->ArgName("patient")->DenseRange(1, 4)->Unit(benchmark::kMillisecond);
 
 void BM_RoomFrameBoardOpen(benchmark::State& state) {
     Room room(1, /*boardOpen=*/true);
-    for (auto _ : state) {
-        room.draw();
-        benchmark::DoNotOptimize(room.renderer().screen().data());
-    }
-    reportFramesPerSecond(state);
+    drawFrames(state, room);
 }
 BENCHMARK(BM_RoomFrameBoardOpen)->Unit(benchmark::kMillisecond);
 
-// The room as it plays on by itself (the patient's idle faces, the panel's hints): a frame
-// of game time between draws, not timed.
+// The room as it plays on by itself (the patient's idle faces, the panel's hints).
 void BM_RoomFrameLive(benchmark::State& state) {
     Room room(1, /*boardOpen=*/false, static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        room.play();
-        state.ResumeTiming();
-        room.draw();
-        benchmark::DoNotOptimize(room.renderer().screen().data());
-    }
-    reportFramesPerSecond(state);
+    drawFrames(state, room, Between::Play);
 }
 BENCHMARK(BM_RoomFrameLive)
     ->ArgName("threads")
@@ -104,12 +99,7 @@ BENCHMARK(BM_RoomFrameLive)
 
 void BM_RoomFrameSliding(benchmark::State& state) {
     Room room(1, /*boardOpen=*/false);
-    for (auto _ : state) {
-        phoneengine::slideRunningScreen();
-        room.draw();
-        benchmark::DoNotOptimize(room.renderer().screen().data());
-    }
-    reportFramesPerSecond(state);
+    drawFrames(state, room, Between::Slide);
 }
 BENCHMARK(BM_RoomFrameSliding)->Unit(benchmark::kMillisecond);
 
