@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/action/Action.h"
+#include "engine/action/GridEffect.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Touch.h"
@@ -281,6 +282,7 @@ void Node::resumeSchedulerAndActions() {
 
 void Node::visit(Renderer& renderer, const AffineTransform& parentToWorld) {
     if (!visible_) return;
+    if (gridEffect_) return gridEffect_->drawNode(*this, renderer, parentToWorld);
     const AffineTransform toWorld = nodeToParentTransform().then(parentToWorld);
     auto child = children_.begin();
     for (; child != children_.end() && (*child)->zOrder_ < 0; ++child) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numeric>
 
+#include "TileGrid.h"
 #include "TransitionComposite.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -130,10 +131,7 @@ bool SceneTransition::init(TransitionKind kind, float seconds, Scene* incoming) 
     setName(incoming->name());  // the trace and the stack read the scene it leads to
     if (kind == TransitionKind::TurnOffTiles) {
         // A shuffle of the ranks, drawn from the game's one seeded source.
-        std::iota(tileOrder_.begin(), tileOrder_.end(), uint16_t{0});
-        Random& random = Random::instance();
-        for (size_t i = tileOrder_.size() - 1; i > 0; --i)
-            std::swap(tileOrder_[i], tileOrder_[random.next() % (i + 1)]);
+        tiles::shuffleRanks(tileOrder_, Random::instance());
     }
     return true;
 }

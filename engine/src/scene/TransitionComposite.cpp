@@ -1,5 +1,7 @@
 #include "TransitionComposite.h"
 
+#include "TileGrid.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -78,17 +80,8 @@ std::vector<Point> clipRect(const Rect& rect, Point on, Point normal) {
 }
 
 Rect tileRect(Size window, int column, int row) {
-    const float w = window.width / SceneTransition::kTileColumns;
-    const float h = window.height / SceneTransition::kTileRows;
-    // Edges computed from the index alone, so neighbouring tiles share them exactly.
-    const float x0 = static_cast<float>(column) * w;
-    const float x1 = column + 1 == SceneTransition::kTileColumns
-                         ? window.width
-                         : static_cast<float>(column + 1) * w;
-    const float y0 = static_cast<float>(row) * h;
-    const float y1 =
-        row + 1 == SceneTransition::kTileRows ? window.height : static_cast<float>(row + 1) * h;
-    return {x0, y0, x1 - x0, y1 - y0};
+    return tiles::tileRect({0, 0, window.width, window.height}, SceneTransition::kTileColumns,
+                           SceneTransition::kTileRows, column, row);
 }
 
 }  // namespace engine::transition

@@ -4,27 +4,22 @@
 #include <algorithm>
 #include <cmath>
 
+#include "TileGrid.h"
 #include "TransitionComposite.h"
 
 namespace engine::transition {
 namespace {
 
-// Each tile fades over this share of the time; the fronts of the others overlap it.
-constexpr double kTileFadeShare = 0.3;
-
-// Where a tile's fade starts, 0 (first) to 1 (last), from its place along the direction.
-double tileDelay(TransitionKind kind, int column, int row) {
-    const double u = static_cast<double>(column) / (SceneTransition::kTileColumns - 1);
-    const double v = static_cast<double>(row) / (SceneTransition::kTileRows - 1);
+tiles::FadeStart fadeStartOf(TransitionKind kind) {
     switch (kind) {
         case TransitionKind::TilesFadeBottomLeft:
-            return ((1 - u) + (1 - v)) / 2;  // the top-right tile goes first
+            return tiles::FadeStart::TopRight;
         case TransitionKind::TilesFadeTopRight:
-            return (u + v) / 2;
+            return tiles::FadeStart::BottomLeft;
         case TransitionKind::RowsFadeDown:
-            return 1 - v;  // the top row goes first
+            return tiles::FadeStart::Top;
         default:
-            return v;
+            return tiles::FadeStart::Bottom;
     }
 }
 
@@ -33,9 +28,10 @@ void drawTileFade(Compositor& c, TransitionKind kind, double progress) {
     c.drawWhole(c.in());
     for (int row = 0; row < SceneTransition::kTileRows; ++row) {
         for (int column = 0; column < SceneTransition::kTileColumns; ++column) {
-            const double start = tileDelay(kind, column, row) * (1 - kTileFadeShare);
-            const double faded = (progress - start) / kTileFadeShare;
-            c.draw(c.out(), tileRect(c.window(), column, row), {}, opacityOf(1 - faded));
+            const double delay = tiles::fadeDelay(fadeStartOf(kind), SceneTransition::kTileColumns,
+                                                  SceneTransition::kTileRows, column, row);
+            c.draw(c.out(), tileRect(c.window(), column, row), {},
+                   opacityOf(tiles::fadeLeft(delay, progress)));
         }
     }
 }
@@ -43,11 +39,11 @@ void drawTileFade(Compositor& c, TransitionKind kind, double progress) {
 // A tile of rank r (0 first) shows the incoming scene once r / kTileCount of the time is over.
 void drawTurnOffTiles(Compositor& c, double progress, std::span<const uint16_t> order) {
     c.drawWhole(c.in());
-    const auto off = static_cast<int>(std::floor(progress * SceneTransition::kTileCount + 1e-9));
     for (int row = 0; row < SceneTransition::kTileRows; ++row) {
         for (int column = 0; column < SceneTransition::kTileColumns; ++column) {
             const auto tile = static_cast<size_t>(row * SceneTransition::kTileColumns + column);
-            if (order[tile] >= off) c.draw(c.out(), tileRect(c.window(), column, row));
+            if (tiles::stillOn(order[tile], SceneTransition::kTileCount, progress))
+                c.draw(c.out(), tileRect(c.window(), column, row));
         }
     }
 }

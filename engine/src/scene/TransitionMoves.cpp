@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "TileGrid.h"
 #include "TransitionComposite.h"
 
 namespace engine::transition {
@@ -50,13 +51,12 @@ void drawMoveIn(Compositor& c, TransitionKind kind, double progress) {
 void drawSplit(Compositor& c, bool columns, double progress) {
     const Size window = c.window();
     for (int i = 0; i < kSplitParts; ++i) {
-        const float sign = i % 2 == 0 ? 1.0f : -1.0f;
         const float from = static_cast<float>(i) / kSplitParts;
         const float to = static_cast<float>(i + 1) / kSplitParts;
         const Rect part =
             columns ? Rect{window.width * from, 0, window.width * (to - from), window.height}
                     : Rect{0, window.height * from, window.width, window.height * (to - from)};
-        const Point away = columns ? Point{0, sign * window.height} : Point{sign * window.width, 0};
+        const Point away = tiles::splitAway(columns, i, window);
         c.draw(c.out(), part, moved(away, progress));
         c.draw(c.in(), part, moved(-away, 1 - progress));
     }

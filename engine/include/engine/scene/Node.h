@@ -19,6 +19,7 @@
 namespace engine {
 
 class Action;
+class GridEffect;
 class Renderer;
 class Touch;
 
@@ -128,8 +129,9 @@ public:
     void pauseSchedulerAndActions();
     void resumeSchedulerAndActions();
 
-    // Drawing: visit draws the subtree (children of negative z, the node, the others);
-    // draw is the node's own hook and draws nothing here.
+    // Drawing: visit draws the subtree (children of negative z, the node, the others), or,
+    // while a grid effect runs on the node, has the effect draw it; draw is the node's own
+    // hook and draws nothing here.
     virtual void visit(Renderer& renderer, const AffineTransform& parentToWorld);
     virtual void draw(Renderer& renderer, const AffineTransform& nodeToWorld);
 
@@ -155,6 +157,10 @@ protected:
     Node* parent_ = nullptr;
     std::vector<Node*> children_;  // each retained
     bool running_ = false;
+
+private:
+    friend class GridEffect;
+    GridEffect* gridEffect_ = nullptr;  // set while one runs on the node; it unsets itself
 };
 
 }  // namespace engine

@@ -1,0 +1,129 @@
+#include "engine/action/GridEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "../scene/TileGrid.h"
+#include "../scene/TransitionComposite.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+namespace {
+
+int clampedSide(int side, const char* what) {
+    if (side >= 1 && side <= GridEffect::kMaxSide) return side;
+    const int kept = std::clamp(side, 1, GridEffect::kMaxSide);
+    log("ACTION: a grid effect's %s of %d is taken as %d", what, side, kept);
+    return kept;
+}
+
+// The node's content rectangle as it lands on the target, cut to the target; the whole
+// target when the node has no size of its own (a bare parent of sprites).
+Rect boxOnTarget(const Node& node, const AffineTransform& toTarget, Size target) {
+    const Size size = node.contentSize();
+    const Rect whole{0, 0, target.width, target.height};
+    if (size.width <= 0 || size.height <= 0) return whole;
+    const Point corners[4] = {toTarget.apply({0, 0}), toTarget.apply({size.width, 0}),
+                              toTarget.apply({0, size.height}),
+                              toTarget.apply({size.width, size.height})};
+    float x0 = corners[0].x, x1 = corners[0].x, y0 = corners[0].y, y1 = corners[0].y;
+    for (const Point p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    x0 = std::max(x0, 0.0f);
+    y0 = std::max(y0, 0.0f);
+    x1 = std::min(x1, target.width);
+    y1 = std::min(y1, target.height);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// The size of the target drawn to now: a pushed one's own, the screen's from the window
+// (a GPU screen keeps no picture on this side to ask).
+std::pair<int, int> targetPixels(Renderer& renderer) {
+    const float scale = renderer.pixelsPerPoint();
+    if (renderer.pushedTargets() > 0) {
+        const Image& target = renderer.target();
+        if (target.width() > 0) return {target.width(), target.height()};
+    }
+    const Size window = Director::instance().winSize();
+    return {static_cast<int>(std::lround(window.width * scale)),
+            static_cast<int>(std::lround(window.height * scale))};
+}
+
+}  // namespace
+
+bool GridEffect::initGrid(float duration, int columns, int rows) {
+    columns_ = clampedSide(columns, "width");
+    rows_ = clampedSide(rows, "height");
+    return IntervalAction::init(duration);
+}
+
+void GridEffect::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    fraction_ = 0;
+    if (target) target->gridEffect_ = this;
+    prepare();
+}
+
+void GridEffect::stop() {
+    if (target_ && target_->gridEffect_ == this) target_->gridEffect_ = nullptr;
+    picture_.reset();
+    IntervalAction::stop();
+}
+
+void GridEffect::update(float t) {
+    fraction_ = std::clamp(t, 0.0f, 1.0f);
+}
+
+void GridEffect::drawNode(Node& node, Renderer& renderer, const AffineTransform& parentToWorld) {
+    const float scale = renderer.pixelsPerPoint();
+    const auto [width, height] = targetPixels(renderer);
+    // The node draws itself plainly into the picture; the hook is off meanwhile.
+    node.gridEffect_ = nullptr;
+    if (width < 1 || height < 1 || scale <= 0) {
+        node.visit(renderer, parentToWorld);
+        node.gridEffect_ = this;
+        return;
+    }
+    if (!picture_ || picture_->width() != width || picture_->height() != height) {
+        picture_ = Texture::createBlank(width, height);
+        // As a render texture's: the renderers agree on how such a target reads back.
+        picture_->setRowsFromBottom(true);
+    }
+    const ColorMask mask = renderer.colorMask();
+    renderer.setColorMask(kColorMaskAll);
+    renderer.pushTarget(picture_.get(), scale);
+    renderer.clear(Color4B{0, 0, 0, 0});
+    node.visit(renderer, parentToWorld);
+    renderer.popTarget();
+    renderer.setColorMask(mask);
+    node.gridEffect_ = this;
+    const Size target{static_cast<float>(width) / scale, static_cast<float>(height) / scale};
+    const Rect box = boxOnTarget(node, node.nodeToParentTransform().then(parentToWorld), target);
+    drawTiles(renderer, picture_.get(), target, box);
+}
+
+void GridEffect::drawTiles(Renderer& renderer, const Texture* picture, Size target,
+                           const Rect& box) {
+    if (box.size.width <= 0 || box.size.height <= 0) return;
+    transition::Compositor c(renderer, picture, nullptr, target, renderer.pixelsPerPoint(),
+                             AffineTransform::identity());
+    for (int row = 0; row < rows_; ++row) {
+        for (int column = 0; column < columns_; ++column) {
+            const TileLook tile = look(column, row, box.size);
+            if (tile.opacity == 0) continue;
+            c.draw(picture, tiles::tileRect(box, columns_, rows_, column, row),
+                   AffineTransform::translation(tile.offset.x, tile.offset.y), tile.opacity);
+        }
+    }
+}
+
+}  // namespace engine

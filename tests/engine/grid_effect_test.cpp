@@ -1,0 +1,226 @@
+// Grid effects on a node: each tile effect shows a picture of its own part way and the plain
+// node again at its end, whatever the grid size or duration; a node stopped or taken out of
+// the scene mid-effect draws plainly, and the random orders repeat for a seed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/action/TileEffects.h"
+#include "engine/base/Random.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Sprite.h"
+#include "support/EngineTest.h"
+#include "support/GlSideBySide.h"
+
+namespace {
+using namespace engine;
+
+constexpr Size kWindow{48, 64};
+
+int maxDifference(const Image& a, const Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return 256;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const Color4B p = a.pixel(x, y), q = b.pixel(x, y);
+            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
+                             std::abs(p.a - q.a)});
+        }
+    }
+    return most;
+}
+
+// Four quadrants of distinct colours, so a tile moved or faded anywhere shows.
+Image quadrants(int width, int height) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool right = x >= width / 2, top = y < height / 2;
+            image.setPixel(x, y,
+                           right ? (top ? Color4B{220, 30, 30, 255} : Color4B{30, 200, 60, 255})
+                                 : (top ? Color4B{40, 60, 230, 255} : Color4B{240, 220, 40, 255}));
+        }
+    }
+    return image;
+}
+
+using MakeEffect = std::function<GridEffect*(float d, int columns, int rows)>;
+
+struct EffectCase {
+    const char* name;
+    MakeEffect make;
+};
+
+const std::vector<EffectCase>& effectCases() {
+    using T = FadeOutTiles::Towards;
+    static const std::vector<EffectCase> cases{
+        {"FadeOutTRTiles",
+         [](float d, int c, int r) { return FadeOutTiles::create(d, T::TopRight, c, r); }},
+        {"FadeOutBLTiles",
+         [](float d, int c, int r) { return FadeOutTiles::create(d, T::BottomLeft, c, r); }},
+        {"FadeOutUpTiles",
+         [](float d, int c, int r) { return FadeOutTiles::create(d, T::Up, c, r); }},
+        {"FadeOutDownTiles",
+         [](float d, int c, int r) { return FadeOutTiles::create(d, T::Down, c, r); }},
+        {"TurnOffTiles", [](float d, int c, int r) { return TurnOffTiles::create(d, c, r); }},
+        {"ShuffleTiles", [](float d, int c, int r) { return ShuffleTiles::create(d, c, r, 5); }},
+        {"SplitRows", [](float d, int, int r) { return SplitTiles::createRows(d, r); }},
+        {"SplitCols", [](float d, int c, int) { return SplitTiles::createColumns(d, c); }},
+    };
+    return cases;
+}
+
+class GridEffectTest : public enginetest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        director().setDesignResolution(kWindow, ResolutionPolicy::NoBorder);
+        director().setRenderer(&renderer);
+        scene = runScene();
+        sprite = Sprite::createWithTexture(Texture::create(quadrants(24, 32)));
+        sprite->setPosition(24, 32);
+        scene->addChild(sprite);
+        frames(1);
+        plain = frame();
+    }
+    Image frame() { return renderer.screen(); }
+
+    Renderer renderer;
+    Scene* scene = nullptr;
+    Sprite* sprite = nullptr;
+    Image plain;
+};
+
+class EveryTileEffect : public GridEffectTest, public ::testing::WithParamInterface<size_t> {
+protected:
+    const EffectCase& effect() const { return effectCases()[GetParam()]; }
+};
+
+TEST_P(EveryTileEffect, ShowsItsTilesPartWayAndThePlainNodeAtTheEnd) {
+    GridEffect* action = effect().make(1.0f, 4, 4);
+    ASSERT_NE(action, nullptr);
+    sprite->runAction(action);
+    frames(1);  // the first step, at elapsed 0
+    EXPECT_LE(maxDifference(frame(), plain), 2) << "at the start the tiles lie at home";
+    frames(30);
+    EXPECT_FLOAT_EQ(action->fraction(), 0.5f);
+    EXPECT_GT(maxDifference(frame(), plain), 100) << "half way is not the plain node";
+    frames(30);
+    EXPECT_EQ(sprite->runningActionCount(), 0u);
+    EXPECT_EQ(maxDifference(frame(), plain), 0) << "the end draws the node plainly";
+    EXPECT_TRUE(traced("log").empty());
+}
+
+// A 1 x 1 grid, a zero duration and grid sizes of 0 or below all run and end on the plain
+// node; sizes below 1 are taken as 1 with one log line each.
+TEST_P(EveryTileEffect, EdgeSizesAndDurationsRunAndEndPlain) {
+    struct Edge {
+        float duration;
+        int columns, rows;
+        size_t logLines;
+    };
+    const bool oneSided = std::string(effect().name).starts_with("Split");
+    for (const Edge edge :
+         {Edge{1, 1, 1, 0}, Edge{0, 4, 4, 0}, Edge{0.5f, 0, 0, oneSided ? 1u : 2u},
+          Edge{0.5f, -3, -7, oneSided ? 1u : 2u}}) {
+        SCOPED_TRACE(testing::Message()
+                     << edge.duration << " s, " << edge.columns << " x " << edge.rows);
+        Trace::instance().startCapture();
+        GridEffect* action = effect().make(edge.duration, edge.columns, edge.rows);
+        ASSERT_NE(action, nullptr);
+        EXPECT_GE(action->columns(), 1);
+        EXPECT_GE(action->rows(), 1);
+        sprite->runAction(action);
+        runFor(edge.duration + 2.0 / 60);
+        EXPECT_EQ(sprite->runningActionCount(), 0u);
+        EXPECT_EQ(maxDifference(frame(), plain), 0);
+        EXPECT_EQ(traced("log").size(), edge.logLines);
+    }
+}
+
+TEST_P(EveryTileEffect, ANodeStoppedOrRemovedMidEffectDrawsPlainly) {
+    sprite->runAction(effect().make(1.0f, 4, 4));
+    frames(31);
+    ASSERT_GT(maxDifference(frame(), plain), 100);
+    sprite->stopAllActions();
+    frames(1);
+    EXPECT_EQ(maxDifference(frame(), plain), 0) << "stopped";
+
+    sprite->runAction(effect().make(1.0f, 4, 4));
+    frames(31);
+    sprite->retain();
+    sprite->removeFromParent();  // cleans up: the effect stops
+    frames(1);
+    scene->addChild(sprite);
+    sprite->release();
+    frames(1);
+    EXPECT_EQ(maxDifference(frame(), plain), 0) << "removed and added again";
+
+    const RefPtr<GridEffect> kept = effect().make(1.0f, 4, 4);
+    sprite->runAction(kept.get());
+    frames(31);
+    sprite->removeFromParent(false);  // kept paused, then released with the node
+    frames(1);
+    EXPECT_EQ(kept->target(), nullptr) << "the node's end stopped its effect";
+}
+
+// The picture goes through the renderer's own targets, so the GPU renderer shows the same
+// tiles as the software one.
+TEST_P(EveryTileEffect, TheGpuRendererDrawsTheSameTiles) {
+    gltest::GpuRenderer gpu;
+    GLTEST_START_OR_SKIP(gpu);
+    sprite->runAction(effect().make(1.0f, 4, 4));
+    frames(31);
+    const Image software = frameDrawnBy(renderer);
+    ASSERT_GT(maxDifference(software, plain), 100);
+    EXPECT_TRUE(gltest::matchesReference(software, frameDrawnBy(*gpu)));
+    director().setRenderer(&renderer);
+}
+
+INSTANTIATE_TEST_SUITE_P(GridEffects, EveryTileEffect,
+                         ::testing::Range<size_t>(0, effectCases().size()),
+                         [](const ::testing::TestParamInfo<size_t>& param) {
+                             return std::string(effectCases()[param.param].name);
+                         });
+
+// The random orders repeat: TurnOffTiles from the engine's seed, ShuffleTiles from its own
+// seed whatever the engine's source has drawn.
+TEST_F(GridEffectTest, RandomOrdersRepeatForASeed) {
+    const auto halfWay = [&](const std::function<GridEffect*()>& make, uint32_t engineSeed) {
+        Random::instance().seed(engineSeed);
+        sprite->runAction(make());
+        frames(31);
+        Image picture = frame();
+        sprite->stopAllActions();
+        return picture;
+    };
+    const auto turnOff = [] { return TurnOffTiles::create(1, 6, 8); };
+    EXPECT_EQ(maxDifference(halfWay(turnOff, 7), halfWay(turnOff, 7)), 0);
+    EXPECT_GT(maxDifference(halfWay(turnOff, 7), halfWay(turnOff, 8)), 100);
+    const auto shuffle = [] { return ShuffleTiles::create(1, 6, 8, 3); };
+    EXPECT_EQ(maxDifference(halfWay(shuffle, 7), halfWay(shuffle, 8)), 0);
+    const auto otherShuffle = [] { return ShuffleTiles::create(1, 6, 8, 4); };
+    EXPECT_GT(maxDifference(halfWay(shuffle, 7), halfWay(otherShuffle, 7)), 100);
+}
+
+// A second effect started on the node takes over; stopping the first then leaves it shown.
+TEST_F(GridEffectTest, TheEffectStartedLastIsTheOneShown) {
+    GridEffect* first = SplitTiles::createRows(1, 4);
+    sprite->runAction(first);
+    frames(2);
+    sprite->runAction(SplitTiles::createColumns(2, 4));
+    frames(30);
+    const Image columns = frame();
+    sprite->stopAction(first);
+    frames(1);
+    EXPECT_GT(maxDifference(frame(), plain), 100) << "the later effect still shows";
+    EXPECT_GT(maxDifference(columns, plain), 100);
+}
+
+}  // namespace
