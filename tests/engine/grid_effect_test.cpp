@@ -17,24 +17,14 @@
 #include "engine/scene/Sprite.h"
 #include "support/EngineTest.h"
 #include "support/GlSideBySide.h"
+#include "support/ImageDifference.h"
 
 namespace {
 using namespace engine;
 
 constexpr Size kWindow{48, 64};
 
-int maxDifference(const Image& a, const Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return 256;
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const Color4B p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
-                             std::abs(p.a - q.a)});
-        }
-    }
-    return most;
-}
+using enginetest::maxDifference;
 
 // Four quadrants of distinct colours, so a tile moved or faded anywhere shows.
 Image quadrants(int width, int height) {

@@ -17,6 +17,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/SceneTransition.h"
 #include "support/EngineTest.h"
+#include "support/ImageDifference.h"
 
 namespace {
 using namespace engine;
@@ -67,18 +68,7 @@ private:
     bool* destroyed_ = nullptr;
 };
 
-int maxDifference(const Image& a, const Image& b) {
-    if (a.width() != b.width() || a.height() != b.height()) return 256;
-    int most = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const Color4B p = a.pixel(x, y), q = b.pixel(x, y);
-            most = std::max({most, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b),
-                             std::abs(p.a - q.a)});
-        }
-    }
-    return most;
-}
+using enginetest::maxDifference;
 
 // Each pixel of the picture against mix(a, b) = a·(1-t) + b·t.
 int maxDifferenceFromMix(const Image& picture, const Image& a, const Image& b, double t) {
