@@ -60,17 +60,16 @@ void drawFrames(benchmark::State& state, Room& room, Between between = Between::
     state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// On 1, 2 and 4 drawing threads, timed by the wall clock (the bands run on several).
+void onDrawThreads(benchmark::internal::Benchmark* b) {
+    b->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
 void BM_RoomFrameThreads(benchmark::State& state) {
     Room room(1, /*boardOpen=*/false, static_cast<int>(state.range(0)));
     drawFrames(state, room);
 }
-BENCHMARK(BM_RoomFrameThreads)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomFrameThreads)->Apply(onDrawThreads);
 
 void BM_RoomFrame(benchmark::State& state) {
     Room room(static_cast<int>(state.range(0)), /*boardOpen=*/false);
@@ -89,13 +88,7 @@ void BM_RoomFrameLive(benchmark::State& state) {
     Room room(1, /*boardOpen=*/false, static_cast<int>(state.range(0)));
     drawFrames(state, room, Between::Play);
 }
-BENCHMARK(BM_RoomFrameLive)
-    ->ArgName("threads")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomFrameLive)->Apply(onDrawThreads);
 
 void BM_RoomFrameSliding(benchmark::State& state) {
     Room room(1, /*boardOpen=*/false);

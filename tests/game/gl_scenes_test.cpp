@@ -65,23 +65,14 @@ public:
         return drawn;
     }
 
-    void tap(const engine::Node* node) {
-        touchAt(TouchPhase::Began, node);
-        touchAt(TouchPhase::Ended, node);
-    }
-    void stroke(std::initializer_list<engine::Point> points) {
-        const engine::Point* p = points.begin();
-        touchAt(TouchPhase::Began, *p);
-        for (++p; p != points.end(); ++p)
-            touchAt(TouchPhase::Moved, *p);
-        touchAt(TouchPhase::Ended, *(points.end() - 1));
-    }
     using RoomTest::director;
     using RoomTest::enterTreatment;
     using RoomTest::enterTreatmentOnPage;
     using RoomTest::frames;
     using RoomTest::runFor;
     using RoomTest::runScreen;
+    using RoomTest::stroke;
+    using RoomTest::tap;
     using RoomTest::touchAt;
 
     gltest::GpuRenderer gpu;

@@ -81,20 +81,6 @@ protected:
         return room;
     }
 
-    void tap(const engine::Node* node) {
-        touchAt(TouchPhase::Began, node);
-        touchAt(TouchPhase::Ended, node);
-    }
-
-    // One finger down at the first point, moved through the others, lifted at the last.
-    void stroke(std::initializer_list<engine::Point> points) {
-        const engine::Point* p = points.begin();
-        touchAt(TouchPhase::Began, *p);
-        for (++p; p != points.end(); ++p)
-            touchAt(TouchPhase::Moved, *p);
-        touchAt(TouchPhase::Ended, *(points.end() - 1));
-    }
-
     // The pixel whose lower-left corner is at window point (x, y), at content scale 1.
     static engine::Color4B canvasPixel(const engine::RenderTexture* canvas, engine::Point at) {
         const engine::Image& image = canvas->texture()->image();
@@ -177,8 +163,7 @@ TEST_F(PlasterTest, LetGoShortOfTheFractureTheBeltGoesBackToThePanel) {
 
 // ---- opening the design board ----
 
-class PlasterOpenGuardTest : public PlasterTest,
-                             public ::testing::WithParamInterface<GuardCase> {};
+class PlasterOpenGuardTest : public PlasterTest, public ::testing::WithParamInterface<GuardCase> {};
 
 TEST_P(PlasterOpenGuardTest, TheBoardOpensOnlyOnAPlacedWholeBeltWithNoBoardShown) {
     const GuardCase& c = GetParam();
@@ -247,9 +232,8 @@ TEST_P(PlasterBottleTest, EachBottleGivesTheBrushItsPaint) {
 }
 
 const BottleCase kBottleCases[] = {
-    {"Bottle1", 0, {124, 180, 252}}, {"Bottle2", 1, {216, 140, 70}},
-    {"Bottle3", 2, {204, 61, 163}},  {"Bottle4", 3, {163, 38, 14}},
-    {"Bottle5", 4, {174, 124, 34}},  {"Bottle6", 5, {204, 48, 218}},
+    {"Bottle1", 0, {124, 180, 252}}, {"Bottle2", 1, {216, 140, 70}}, {"Bottle3", 2, {204, 61, 163}},
+    {"Bottle4", 3, {163, 38, 14}},   {"Bottle5", 4, {174, 124, 34}}, {"Bottle6", 5, {204, 48, 218}},
     {"Bottle7", 6, {204, 68, 62}},   {"Bottle8", 7, {166, 255, 76}},
 };
 
@@ -409,7 +393,8 @@ protected:
             touchAt(TouchPhase::Moved, {kBeltMiddle.x, kBeltMiddle.y + (i % 2 == 0 ? 20 : -20)});
     }
     bool buttonShows(const char* file) const {
-        const auto* image = dynamic_cast<const engine::Sprite*>(room->Scissor_Button->normalImage());
+        const auto* image =
+            dynamic_cast<const engine::Sprite*>(room->Scissor_Button->normalImage());
         return image && showsPicture(image, file);
     }
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -54,6 +55,19 @@ protected:
     // A touch where a node's anchor is on the screen now.
     void touchAt(engine::TouchPhase phase, const engine::Node* node, int id = 1) {
         touchAt(phase, node->parent()->convertToWorldSpace(node->position()), id);
+    }
+    // A finger down and up where a node's anchor is.
+    void tap(const engine::Node* node) {
+        touchAt(engine::TouchPhase::Began, node);
+        touchAt(engine::TouchPhase::Ended, node);
+    }
+    // One finger down at the first window point, moved through the others, lifted at the last.
+    void stroke(std::initializer_list<engine::Point> points) {
+        const engine::Point* p = points.begin();
+        touchAt(engine::TouchPhase::Began, *p);
+        for (++p; p != points.end(); ++p)
+            touchAt(engine::TouchPhase::Moved, *p);
+        touchAt(engine::TouchPhase::Ended, *(points.end() - 1));
     }
 
     // Whether a sprite shows the picture of that file now.
