@@ -131,7 +131,7 @@ bool samplingIsUsable(const TextureSampling& s) {
     if (s.texels.empty() || s.texels.intersection(bounds) != s.texels) return false;
     const TexelMapping& m = s.mapping;
     return finite(m.sx) && finite(m.sy) && finite(m.s0) && finite(m.tx) && finite(m.ty) &&
-           finite(m.t0);
+           finite(m.t0) && finite(m.qx) && finite(m.qy) && finite(m.q0);
 }
 
 // A zero source leaves the destination as it was: (0·sf + d·df)/255 = d when df is 1 for
@@ -144,7 +144,7 @@ bool zeroKeepsDestination(BlendFunc blend) {
 
 // The texel offset of a 1:1 read (s = X + dx, t = Y + dy at pixel centres), if it is one.
 bool oneToOne(const TexelMapping& m, int& dx, int& dy) {
-    if (m.sx != 1 || m.sy != 0 || m.tx != 0 || m.ty != 1) return false;
+    if (!m.isAffine() || m.sx != 1 || m.sy != 0 || m.tx != 0 || m.ty != 1) return false;
     if (std::abs(m.s0) > kFarAway || std::abs(m.t0) > kFarAway) return false;
     if (m.s0 != std::floor(m.s0) || m.t0 != std::floor(m.t0)) return false;
     dx = static_cast<int>(m.s0);

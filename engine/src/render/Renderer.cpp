@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "MeshTriangles.h"
 #include "ResampledPictures.h"
 #include "ScreenRecording.h"
 #include "engine/base/Log.h"
@@ -102,16 +103,15 @@ TexelMapping texelMapping(const TexturedQuad& q, const Affine& toNode) {
             tt * toNode.b, tt * toNode.d, tt * toNode.ty + t1};
 }
 
-// The texels the rectangle may read, in storage rows.
-PixelRect texelBounds(const TexturedQuad& q) {
-    const Rect& r = q.textureRect;
-    const int h = q.texture->height();
+// The texels the rectangle (from the picture's top-left, y down) may read, in storage rows.
+PixelRect texelBounds(const Rect& r, const Texture& texture) {
+    const int h = texture.height();
     PixelRect texels{static_cast<int>(std::floor(std::clamp<double>(r.minX(), 0, kFarAway))),
                      static_cast<int>(std::floor(std::clamp<double>(r.minY(), 0, kFarAway))),
                      static_cast<int>(std::ceil(std::clamp<double>(r.maxX(), 0, kFarAway))),
                      static_cast<int>(std::ceil(std::clamp<double>(r.maxY(), 0, kFarAway)))};
-    if (q.texture->rowsFromBottom()) texels = {texels.x0, h - texels.y1, texels.x1, h - texels.y0};
-    return texels.intersection(PixelRect::of(q.texture->image()));
+    if (texture.rowsFromBottom()) texels = {texels.x0, h - texels.y1, texels.x1, h - texels.y0};
+    return texels.intersection(PixelRect::of(texture.image()));
 }
 
 bool hasArea(const Rect& r) {
@@ -285,7 +285,7 @@ void Renderer::drawTextured(const TexturedQuad& quad, const AffineTransform& nod
     TextureSampling sampling;
     sampling.texture = &quad.texture->image();
     sampling.mapping = texelMapping(quad, toNode);
-    sampling.texels = texelBounds(quad);
+    sampling.texels = texelBounds(quad.textureRect, *quad.texture);
     sampling.nearest = quad.texture->isAliased();
     sampling.opaque = quad.texture->isOpaque();
     sampling.factor = modulationFactor(quad.color, quad.opacity);
@@ -300,6 +300,35 @@ void Renderer::drawTextured(const TexturedQuad& quad, const AffineTransform& nod
         return;
     }
     pixelsDrawn_ += drawTexturedArea(image, area, drawn, state);
+}
+
+void Renderer::drawMesh(const TexturedMesh& mesh) {
+    if (!mesh.texture || !hasArea(mesh.texels)) return;
+    Image& image = *targets_.back().image;
+    const Texture& picture = *mesh.texture;
+    TextureSampling sampling;
+    sampling.texture = &picture.image();
+    sampling.texels = texelBounds(mesh.texels, picture);
+    sampling.nearest = picture.isAliased();
+    sampling.opaque = picture.isOpaque();
+    sampling.factor = modulationFactor(mesh.color, mesh.opacity);
+    RasterState state = rasterState();
+    state.blend = mesh.blend;
+    const MeshTarget target{pixelsPerPoint(), static_cast<double>(image.height()), picture.height(),
+                            picture.rowsFromBottom()};
+    MeshTriangle triangle;
+    for (std::size_t first = 0; first + 3 <= mesh.triangles.size(); first += 3) {
+        if (!meshTriangle(mesh, first, target, triangle)) continue;
+        sampling.mapping = triangle.mapping;
+        const ConvexArea& area = triangle.area;
+        if (records()) {
+            const TextureSampling drawn =
+                resampled_->serve(sampling, picture.version(), pixelBox(area, image));
+            recording_->texture(area, drawn, sampling, picture, state);
+        } else {
+            pixelsDrawn_ += drawTexturedArea(image, area, sampling, state);
+        }
+    }
 }
 
 void Renderer::drawSolidRect(const Rect& rect, Color4B color, BlendFunc blend,

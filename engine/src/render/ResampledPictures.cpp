@@ -10,15 +10,16 @@ namespace {
 
 bool operator==(const TexelMapping& a, const TexelMapping& b) {
     return a.sx == b.sx && a.sy == b.sy && a.s0 == b.s0 && a.tx == b.tx && a.ty == b.ty &&
-           a.t0 == b.t0;
+           a.t0 == b.t0 && a.qx == b.qx && a.qy == b.qy && a.q0 == b.q0;
 }
 
-// Upright and scaled: the draws whose samples cost the most and repeat exactly.
+// Upright, affine and scaled: the draws whose samples cost the most and repeat exactly (a
+// background fitted to the screen).
 bool worthKeeping(const TextureSampling& s, const PixelRect& box) {
     const TexelMapping& m = s.mapping;
     const int64_t pixels = int64_t{box.x1 - box.x0} * (box.y1 - box.y0);
-    return !s.nearest && m.sy == 0 && m.tx == 0 && (m.sx != 1 || m.ty != 1) && !box.empty() &&
-           pixels >= ResampledPictures::kMinPixels;
+    return !s.nearest && m.isAffine() && m.sy == 0 && m.tx == 0 && (m.sx != 1 || m.ty != 1) &&
+           !box.empty() && pixels >= ResampledPictures::kMinPixels;
 }
 
 // Every sample of the box, as the draw itself would read it.

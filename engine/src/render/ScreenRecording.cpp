@@ -96,7 +96,7 @@ void ScreenRecording::texture(const ConvexArea& area, const TextureSampling& dra
     // A texture made where a destroyed one lived has a version of its own.
     mix(picture.version());
     const TexelMapping& m = asked.mapping;
-    for (double v : {m.sx, m.sy, m.s0, m.tx, m.ty, m.t0})
+    for (double v : {m.sx, m.sy, m.s0, m.tx, m.ty, m.t0, m.qx, m.qy, m.q0})
         mix(v);
     for (int v : {asked.texels.x0, asked.texels.y0, asked.texels.x1, asked.texels.y1})
         mix(static_cast<uint64_t>(static_cast<uint32_t>(v)));

@@ -32,6 +32,9 @@ struct Kernels {
     // bytes apart.
     void (*bilinearInterior)(uint8_t* out, const uint8_t* texels, std::ptrdiff_t stride, int32_t s,
                              int32_t t, int32_t ds, int32_t dt, int n);
+    // The same at sample points of their own (s[i], t[i]), as texels seen in perspective are.
+    void (*bilinearPoints)(uint8_t* out, const uint8_t* texels, std::ptrdiff_t stride,
+                           const int32_t* s, const int32_t* t, int n);
 };
 
 const Kernels& kernels();  // of the level in use (engine/render/RasterKernels.h)

@@ -155,11 +155,17 @@ void bilinearInterior(uint8_t* out, const uint8_t* texels, std::ptrdiff_t stride
     }
 }
 
+void bilinearPoints(uint8_t* out, const uint8_t* texels, std::ptrdiff_t stride, const int32_t* s,
+                    const int32_t* t, int n) {
+    for (int i = 0; i < n; ++i)
+        bilinearInterior(out + i * kChannels, texels, stride, s[i], t[i], 0, 0, 1);
+}
+
 }  // namespace
 
 const Kernels& plainKernels() {
-    static constexpr Kernels table{over,      overModulated, modulate,        erase,
-                                   blendRows, weighColumns,  bilinearInterior};
+    static constexpr Kernels table{over,      overModulated, modulate,         erase,
+                                   blendRows, weighColumns,  bilinearInterior, bilinearPoints};
     return table;
 }
 

@@ -209,11 +209,27 @@ void bilinearInterior(uint8_t* out, const uint8_t* texels, std::ptrdiff_t stride
     plain().bilinearInterior(out + i * kChannels, texels, stride, s, t, ds, dt, n - i);
 }
 
+template <class H>
+void bilinearPoints(uint8_t* out, const uint8_t* texels, std::ptrdiff_t stride, const int32_t* s,
+                    const int32_t* t, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        typename H::V w0, w1, w2, w3;
+        const typename H::V v0 = verticalPair<H>(texels, stride, s[i], t[i], w0);
+        const typename H::V v1 = verticalPair<H>(texels, stride, s[i + 1], t[i + 1], w1);
+        const typename H::V v2 = verticalPair<H>(texels, stride, s[i + 2], t[i + 2], w2);
+        const typename H::V v3 = verticalPair<H>(texels, stride, s[i + 3], t[i + 3], w3);
+        H::store(out + i * kChannels,
+                 H::pack(weighPair<H>(v0, w0, v1, w1), weighPair<H>(v2, w2, v3, w3)));
+    }
+    plain().bilinearPoints(out + i * kChannels, texels, stride, s + i, t + i, n - i);
+}
+
 // The table of one lane set L, with H its 128-bit lanes for the gathering kernels.
 template <class L, class H>
 constexpr engine::span::Kernels tableOf() {
-    return {over<L>,      overModulated<L>, modulate<L>,        erase<L>,
-            blendRows<L>, weighColumns<H>,  bilinearInterior<H>};
+    return {over<L>,      overModulated<L>, modulate<L>,         erase<L>,
+            blendRows<L>, weighColumns<H>,  bilinearInterior<H>, bilinearPoints<H>};
 }
 
 }  // namespace vectorspan

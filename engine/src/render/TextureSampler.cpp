@@ -26,6 +26,29 @@ int64_t toFixed(double texel) {
     return std::llround(std::clamp(texel, -kMaxTexel, kMaxTexel) * static_cast<double>(kOne));
 }
 
+// A perspective coordinate, numerator/q, in 16.16 fixed point as toFixed rounds it. q is
+// positive over what is drawn; should it not be, a quotient that is not a number reads texel
+// 0 and infinite ones clamp.
+int64_t quotientToFixed(double quotient) {
+    return toFixed(std::isnan(quotient) ? 0 : quotient);
+}
+
+// The same without the library's llround, a call per coordinate that would cost more than
+// the rest of the sample: truncation, then up by one from a fraction of a half (exact, as
+// |v| <= 2^36 stays far below 2^52), then the sign.
+int64_t quotientToFixedInline(double quotient) {
+    const double known = std::isnan(quotient) ? 0 : quotient;
+    const double v = std::clamp(known, -kMaxTexel, kMaxTexel) * static_cast<double>(kOne);
+    const double a = std::abs(v);
+    auto whole = static_cast<int64_t>(a);
+    whole += static_cast<int64_t>(a - static_cast<double>(whole) >= 0.5);
+    return v < 0 ? -whole : whole;
+}
+
+// The kernels take sample points in 32-bit fixed point: texel rectangles within this many
+// texels fit.
+constexpr int kMaxKernelTexels = 1 << 14;
+
 bool isNear(double texel) {
     return std::abs(texel) < kNearTexel;
 }
@@ -58,7 +81,8 @@ void narrowToRange(int64_t a, int64_t d, int64_t lo, int64_t hi, int& i0, int& i
 TextureSampler::TextureSampler(const TextureSampling& sampling)
     : s_(sampling), image_(*sampling.texture), kernels_(span::kernels()) {
     const TexelMapping& m = s_.mapping;
-    upright_ = m.sy == 0 && m.tx == 0;
+    projective_ = !m.isAffine();
+    upright_ = !projective_ && m.sy == 0 && m.tx == 0;
     ds_ = toFixed(m.sx);
     dt_ = toFixed(m.tx);
 }
@@ -107,6 +131,10 @@ bool TextureSampler::rowsFirstFits(const RunStart& r, int n) const {
 }
 
 const uint8_t* TextureSampler::run(int x, double centreY, int n, uint8_t* out) {
+    if (projective_) {
+        projectiveRun(x, centreY, n, out);
+        return out;
+    }
     const RunStart r = upright_ ? uprightStart(x, centreY, n) : start(x, centreY, n);
     if (const uint8_t* direct = directRow(r.s, r.t, r.ds, r.dt, n)) return direct;
     const auto narrow = [](int64_t v) { return static_cast<int32_t>(v); };
@@ -123,6 +151,7 @@ const uint8_t* TextureSampler::run(int x, double centreY, int n, uint8_t* out) {
 }
 
 void TextureSampler::plainRun(int x, double centreY, int n, uint8_t* out) const {
+    if (projective_) return plainProjectiveRun(x, centreY, n, out);
     const RunStart r = start(x, centreY, n);
     if (s_.nearest) {
         nearestRun(r.s, r.t, r.ds, r.dt, n, out);
@@ -144,38 +173,118 @@ const uint8_t* TextureSampler::directRow(int64_t s, int64_t t, int64_t ds, int64
 }
 
 template <class I>
-void TextureSampler::nearestRun(I s, I t, I ds, I dt, int n, uint8_t* out) const {
+void TextureSampler::nearestAt(I s, I t, uint8_t* out) const {
     const PixelRect& r = s_.texels;
-    for (int i = 0; i < n; ++i, s += ds, t += dt) {
-        const int x = std::clamp(static_cast<int>(s >> kFractionBits), r.x0, r.x1 - 1);
-        const int y = std::clamp(static_cast<int>(t >> kFractionBits), r.y0, r.y1 - 1);
-        std::memcpy(out + i * kChannels, image_.row(y) + x * kChannels, kChannels);
+    const int x = std::clamp(static_cast<int>(s >> kFractionBits), r.x0, r.x1 - 1);
+    const int y = std::clamp(static_cast<int>(t >> kFractionBits), r.y0, r.y1 - 1);
+    std::memcpy(out, image_.row(y) + x * kChannels, kChannels);
+}
+
+// s and t are the sample point less half a texel: it sits that far before the texel
+// centres it falls between.
+template <class I>
+void TextureSampler::bilinearAt(I s, I t, uint8_t* out) const {
+    const PixelRect& r = s_.texels;
+    const int xi = static_cast<int>(s >> kFractionBits);
+    const int yi = static_cast<int>(t >> kFractionBits);
+    const auto fx = static_cast<uint32_t>((s >> 8) & 0xFF);
+    const auto fy = static_cast<uint32_t>((t >> 8) & 0xFF);
+    const int x0 = std::clamp(xi, r.x0, r.x1 - 1) * kChannels;
+    const int x1 = std::clamp(xi + 1, r.x0, r.x1 - 1) * kChannels;
+    const uint8_t* top = image_.row(std::clamp(yi, r.y0, r.y1 - 1));
+    const uint8_t* bottom = image_.row(std::clamp(yi + 1, r.y0, r.y1 - 1));
+    const uint32_t w11 = fx * fy, w10 = fx * (kWeightOne - fy);
+    const uint32_t w01 = (kWeightOne - fx) * fy;
+    const uint32_t w00 = (kWeightOne - fx) * (kWeightOne - fy);
+    for (int k = 0; k < kChannels; ++k) {
+        const uint32_t sum =
+            top[x0 + k] * w00 + top[x1 + k] * w10 + bottom[x0 + k] * w01 + bottom[x1 + k] * w11;
+        out[k] = static_cast<uint8_t>((sum + kRoundHalf) >> 16);
     }
 }
 
 template <class I>
+void TextureSampler::nearestRun(I s, I t, I ds, I dt, int n, uint8_t* out) const {
+    for (int i = 0; i < n; ++i, s += ds, t += dt)
+        nearestAt(s, t, out + i * kChannels);
+}
+
+template <class I>
 void TextureSampler::bilinearRun(I s, I t, I ds, I dt, int n, uint8_t* out) const {
-    const PixelRect& r = s_.texels;
-    // Sample points sit half a texel before the texel centres they fall between.
     s -= static_cast<I>(kHalf);
     t -= static_cast<I>(kHalf);
-    for (int i = 0; i < n; ++i, s += ds, t += dt) {
-        const int xi = static_cast<int>(s >> kFractionBits);
-        const int yi = static_cast<int>(t >> kFractionBits);
-        const auto fx = static_cast<uint32_t>((s >> 8) & 0xFF);
-        const auto fy = static_cast<uint32_t>((t >> 8) & 0xFF);
-        const int x0 = std::clamp(xi, r.x0, r.x1 - 1) * kChannels;
-        const int x1 = std::clamp(xi + 1, r.x0, r.x1 - 1) * kChannels;
-        const uint8_t* top = image_.row(std::clamp(yi, r.y0, r.y1 - 1));
-        const uint8_t* bottom = image_.row(std::clamp(yi + 1, r.y0, r.y1 - 1));
-        const uint32_t w11 = fx * fy, w10 = fx * (kWeightOne - fy);
-        const uint32_t w01 = (kWeightOne - fx) * fy;
-        const uint32_t w00 = (kWeightOne - fx) * (kWeightOne - fy);
-        uint8_t* o = out + i * kChannels;
-        for (int k = 0; k < kChannels; ++k) {
-            const uint32_t sum =
-                top[x0 + k] * w00 + top[x1 + k] * w10 + bottom[x0 + k] * w01 + bottom[x1 + k] * w11;
-            o[k] = static_cast<uint8_t>((sum + kRoundHalf) >> 16);
+    for (int i = 0; i < n; ++i, s += ds, t += dt)
+        bilinearAt(s, t, out + i * kChannels);
+}
+
+// Perspective: s and t of each pixel centre divided by its q, in double, then rounded as
+// affine coordinates are; the row's terms are added first, once per run. Every coordinate
+// of the run is worked out before any texel is read, so that each loop stays tight.
+void TextureSampler::projectiveCoordinates(int x, double centreY, int n, int64_t* s,
+                                           int64_t* t) const {
+    const TexelMapping& m = s_.mapping;
+    const double sRow = m.sy * centreY + m.s0, tRow = m.ty * centreY + m.t0;
+    const double qRow = m.qy * centreY + m.q0;
+    // The divisions alone first: a loop the compiler runs in vector lanes.
+    double quotientS[kMaxRun], quotientT[kMaxRun];
+    for (int i = 0; i < n; ++i) {
+        const double centreX = x + i + 0.5;
+        const double q = m.qx * centreX + qRow;
+        quotientS[i] = (m.sx * centreX + sRow) / q;
+        quotientT[i] = (m.tx * centreX + tRow) / q;
+    }
+    for (int i = 0; i < n; ++i) {
+        s[i] = quotientToFixedInline(quotientS[i]);
+        t[i] = quotientToFixedInline(quotientT[i]);
+    }
+}
+
+void TextureSampler::projectiveRun(int x, double centreY, int n, uint8_t* out) const {
+    int64_t s[kMaxRun], t[kMaxRun];
+    projectiveCoordinates(x, centreY, n, s, t);
+    if (s_.nearest) {
+        for (int i = 0; i < n; ++i)
+            nearestAt(s[i], t[i], out + i * kChannels);
+        return;
+    }
+    // Stretches of samples whose four texels all lie in the texel rectangle (most of them)
+    // go to the kernel; the others are clamped one by one.
+    const PixelRect& r = s_.texels;
+    const bool kernelFits = r.x1 <= kMaxKernelTexels && r.y1 <= kMaxKernelTexels;
+    const int64_t sLow = int64_t{r.x0} * kOne, sHigh = int64_t{r.x1 - 1} * kOne - 1;
+    const int64_t tLow = int64_t{r.y0} * kOne, tHigh = int64_t{r.y1 - 1} * kOne - 1;
+    int32_t innerS[kMaxRun], innerT[kMaxRun];
+    for (int i = 0; i < n;) {
+        int end = i;
+        for (; end < n && kernelFits; ++end) {
+            const int64_t sp = s[end] - kHalf, tp = t[end] - kHalf;
+            if (sp < sLow || sp > sHigh || tp < tLow || tp > tHigh) break;
+            innerS[end] = static_cast<int32_t>(sp);
+            innerT[end] = static_cast<int32_t>(tp);
+        }
+        if (end > i) {
+            kernels_.bilinearPoints(out + i * kChannels, image_.data(),
+                                    static_cast<std::ptrdiff_t>(image_.width()) * kChannels,
+                                    innerS + i, innerT + i, end - i);
+            i = end;
+        } else {
+            bilinearAt(s[i] - kHalf, t[i] - kHalf, out + i * kChannels);
+            ++i;
+        }
+    }
+}
+
+void TextureSampler::plainProjectiveRun(int x, double centreY, int n, uint8_t* out) const {
+    const TexelMapping& m = s_.mapping;
+    for (int i = 0; i < n; ++i) {
+        const double centreX = x + i + 0.5;
+        const double q = m.qx * centreX + (m.qy * centreY + m.q0);
+        const int64_t s = quotientToFixed((m.sx * centreX + (m.sy * centreY + m.s0)) / q);
+        const int64_t t = quotientToFixed((m.tx * centreX + (m.ty * centreY + m.t0)) / q);
+        if (s_.nearest) {
+            nearestAt(s, t, out + i * kChannels);
+        } else {
+            bilinearAt(s - kHalf, t - kHalf, out + i * kChannels);
         }
     }
 }

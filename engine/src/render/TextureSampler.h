@@ -2,7 +2,7 @@
 // Reads the texels under a run of pixels of one row: nearest or bilinear, clamped to the
 // texel rectangle, with coordinates in 16.16 fixed point (see Rasterizer.h for the rules).
 // One sampler serves one draw: it keeps the column tables of the draw's axis-aligned runs,
-// which are the same for every row.
+// which are the same for every row. A mapping seen in perspective is divided per pixel.
 
 #include <cstdint>
 #include <memory>
@@ -57,6 +57,10 @@ private:
     bool rowsFirstFits(const RunStart& r, int n) const;
     const uint8_t* directRow(int64_t s, int64_t t, int64_t ds, int64_t dt, int n) const;
     template <class I>
+    void nearestAt(I s, I t, uint8_t* out) const;
+    template <class I>
+    void bilinearAt(I s, I t, uint8_t* out) const;
+    template <class I>
     void nearestRun(I s, I t, I ds, I dt, int n, uint8_t* out) const;
     template <class I>
     void bilinearRun(I s, I t, I ds, I dt, int n, uint8_t* out) const;
@@ -65,6 +69,9 @@ private:
     void blendRows(int32_t t, const ColumnTable& table, uint16_t* sums) const;
     void bilinearRowsFirst(int32_t t, const ColumnTable& table, uint8_t* out) const;
     void bilinearNear(int32_t s, int32_t t, int32_t ds, int32_t dt, int n, uint8_t* out) const;
+    void projectiveCoordinates(int x, double centreY, int n, int64_t* s, int64_t* t) const;
+    void projectiveRun(int x, double centreY, int n, uint8_t* out) const;
+    void plainProjectiveRun(int x, double centreY, int n, uint8_t* out) const;
 
     const TextureSampling& s_;
     const Image& image_;
@@ -72,6 +79,7 @@ private:
     // Upright draws: s depends on the run's column alone and t on its row alone, so each is
     // worked out once, not for every run (small sprites and brush stamps are mostly set-up).
     bool upright_ = false;
+    bool projective_ = false;  // q varies (or is not 1): coordinates are divided per pixel
     int64_t ds_ = 0, dt_ = 0;
     AxisStart sStarts_[4];
     std::size_t nextS_ = 0;

@@ -9,7 +9,8 @@
 //
 // Sampling matches the software rasterizer: pixel centres inside the quad are drawn,
 // bilinear or nearest per texture (Texture::isAliased), clamped to the quad's texel
-// rectangle; premultiplied alpha throughout. The software renderer stays the exact
+// rectangle; premultiplied alpha throughout. Mesh triangles are GL's own, texels
+// interpolated perspective-correctly by GL. The software renderer stays the exact
 // reference: this one agrees with it within a couple of levels per channel.
 //
 // A GL context must be current on the engine thread for the renderer's whole life
@@ -45,6 +46,9 @@ public:
     void drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld) override;
     void drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld,
                   std::span<const Point> clipPolygon) override;
+    // GL's own triangles, w as clip w: corners snapped as the software renderer snaps them,
+    // and centres on shared edges held by the same triangle as there (GL's rule).
+    void drawMesh(const TexturedMesh& mesh) override;
     void drawSolidRect(const Rect& area, Color4B color, BlendFunc blend,
                        const AffineTransform& nodeToWorld) override;
 

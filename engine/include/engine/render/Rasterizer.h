@@ -65,11 +65,17 @@ private:
     double minX_ = 0, minY_ = 0, maxX_ = 0, maxY_ = 0;
 };
 
-// An affine map from pixel coordinates to texel coordinates:
-// s = sx·X + sy·Y + s0, t = tx·X + ty·Y + t0, with t counted in storage rows (top row 0).
+// A map from pixel coordinates to texel coordinates, with t counted in storage rows (top
+// row 0): s = (sx·X + sy·Y + s0)/q and t = (tx·X + ty·Y + t0)/q with q = qx·X + qy·Y + q0,
+// which must be positive over the area drawn. q is 1 for quads (the map is affine); texels
+// seen in perspective (meshes) divide by it per pixel, the quotients rounded to 16.16 fixed
+// point as affine coordinates are.
 struct TexelMapping {
     double sx = 1, sy = 0, s0 = 0;
     double tx = 0, ty = 1, t0 = 0;
+    double qx = 0, qy = 0, q0 = 1;
+
+    constexpr bool isAffine() const { return qx == 0 && qy == 0 && q0 == 1; }
 };
 
 // The columns [first, end) of one texture row outside which every texel is 0 in all four

@@ -41,6 +41,26 @@ struct TexturedQuad {
     BlendFunc blend = kBlendPremultiplied;
 };
 
+// A corner of a textured triangle mesh as the projection left it: where it lands, and the
+// projection's divisor there (1 on the window's plane, below 1 nearer the eye), by which
+// texels are interpolated as seen in perspective.
+struct MeshVertex {
+    Point position;  // world points, y up
+    float w = 1;     // > 0
+    Point texel;     // texels from the picture's top-left corner, y down (as textureRect)
+};
+
+// Triangles of one picture, drawn in order (nearer ones last: nothing sorts them by depth).
+struct TexturedMesh {
+    const Texture* texture = nullptr;
+    std::span<const MeshVertex> vertices;
+    std::span<const uint16_t> triangles;  // three vertex indices each
+    Rect texels;                          // what sampling clamps to (as textureRect)
+    Color3B color = kWhite;
+    uint8_t opacity = 255;
+    BlendFunc blend = kBlendPremultiplied;
+};
+
 class Renderer {
 public:
     static constexpr int kMaxClipVertices = ConvexArea::kMaxHalfPlanes - 4;
@@ -90,6 +110,12 @@ public:
     // most kMaxClipVertices corners): pie slices and bars of progress timers.
     virtual void drawQuad(const TexturedQuad& quad, const AffineTransform& nodeToWorld,
                           std::span<const Point> clipPolygon);
+    // The mesh's triangles, texels interpolated perspective-correctly. Positions are first
+    // snapped to 1/256 of a target pixel (as GPUs snap them); a pixel centre on an edge two
+    // triangles share is drawn by exactly one of them. Triangles with an index out of range,
+    // a w not above kMinMeshW or a coordinate that is not finite are left out.
+    static constexpr float kMinMeshW = 1e-3f;
+    virtual void drawMesh(const TexturedMesh& mesh);
     // A rectangle of one premultiplied colour.
     virtual void drawSolidRect(const Rect& area, Color4B color, BlendFunc blend,
                                const AffineTransform& nodeToWorld);

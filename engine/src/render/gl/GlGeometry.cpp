@@ -80,10 +80,11 @@ struct ToTexels {
     }
 };
 
-// The texels the quad may read (Renderer.cpp's texelBounds), in rows of the stored picture,
-// as the range of texel centres sampling clamps to; false when it holds no texel.
-bool clampRange(const TexturedQuad& q, const StoredPicture& stored, std::array<float, 4>& out) {
-    const Rect& r = q.textureRect;
+// The texels a rectangle (from the picture's top-left, y down) may read (Renderer.cpp's
+// texelBounds), in rows of the stored picture, as the range of texel centres sampling
+// clamps to; false when it holds no texel.
+bool clampRange(const Rect& r, bool rowsFromBottom, const StoredPicture& stored,
+                std::array<float, 4>& out) {
     const auto low = [](double v) {
         return static_cast<int>(std::floor(std::clamp<double>(v, 0, kFarAway)));
     };
@@ -92,7 +93,7 @@ bool clampRange(const TexturedQuad& q, const StoredPicture& stored, std::array<f
     };
     const int h = stored.height;
     int x0 = low(r.minX()), x1 = high(r.maxX()), y0 = low(r.minY()), y1 = high(r.maxY());
-    if (q.texture->rowsFromBottom()) std::tie(y0, y1) = std::pair{h - y1, h - y0};
+    if (rowsFromBottom) std::tie(y0, y1) = std::pair{h - y1, h - y0};
     x0 = std::max(x0, 0), y0 = std::max(y0, 0);
     x1 = std::min(x1, stored.width), y1 = std::min(y1, h);
     if (x1 <= x0 || y1 <= y0) return false;
@@ -191,6 +192,46 @@ bool clipOutline(Outline& outline, std::span<const Point> polygon, double slack)
     return outline.size() >= 3;
 }
 
+// Corners land on the grid GL snaps them to, rounded where the software renderer rounds
+// them: in its rows, counted top-down.
+constexpr double kSnapSteps = 256;
+
+double snapped(double pixel) {
+    return std::round(pixel * kSnapSteps) / kSnapSteps;
+}
+
+bool isFinite(Point p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// One mesh triangle, snapped, its texels in rows of the stored picture; false when it is
+// left out.
+bool meshTriangle(const TexturedMesh& mesh, std::size_t first, const MeshPlacement& placement,
+                  const StoredPicture& stored, std::array<Vertex, 3>& out) {
+    const double scale = placement.pixelsPerPoint;
+    const double height = placement.targetHeight;
+    const bool flipRows = mesh.texture->rowsFromBottom() != stored.bottomFirst;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t index = mesh.triangles[first + i];
+        if (index >= mesh.vertices.size()) return false;
+        const MeshVertex& v = mesh.vertices[index];
+        if (!isFinite(v.position) || !isFinite(v.texel) || !std::isfinite(v.w) ||
+            !(v.w > Renderer::kMinMeshW))
+            return false;
+        Vertex& corner = out[i];
+        corner.x = static_cast<float>(snapped(v.position.x * scale));
+        corner.y = static_cast<float>(height - snapped(height - v.position.y * scale));
+        corner.w = v.w;
+        corner.s = v.texel.x;
+        corner.t = static_cast<float>(flipRows ? stored.height - static_cast<double>(v.texel.y)
+                                               : static_cast<double>(v.texel.y));
+    }
+    const auto [a, b, c] = out;
+    const double twiceArea = (static_cast<double>(b.x) - a.x) * (static_cast<double>(c.y) - a.y) -
+                             (static_cast<double>(c.x) - a.x) * (static_cast<double>(b.y) - a.y);
+    return twiceArea != 0 && std::isfinite(twiceArea);
+}
+
 template <class Texels>
 void appendFan(std::vector<Vertex>& out, const Outline& outline, const ToPixels& toPixels,
                const Texels& texels, const std::array<float, 4>& range,
@@ -229,7 +270,7 @@ bool appendQuad(std::vector<Vertex>& out, const TexturedQuad& quad, const Placem
     const ToPixels toPixels(placement);
     if (!toPixels.usable()) return false;
     std::array<float, 4> range{};
-    if (!clampRange(quad, stored, range)) return false;
+    if (!clampRange(quad.textureRect, quad.texture->rowsFromBottom(), stored, range)) return false;
     const ToTexels texels(quad, stored);
     Outline outline;
     std::array<float, 4> edges{};
@@ -239,6 +280,27 @@ bool appendQuad(std::vector<Vertex>& out, const TexturedQuad& quad, const Placem
     appendFan(out, outline, toPixels, texels, range, edges,
               modulationFactor(quad.color, quad.opacity));
     return true;
+}
+
+bool appendMesh(std::vector<Vertex>& out, const TexturedMesh& mesh, const MeshPlacement& placement,
+                const StoredPicture& stored) {
+    if (!mesh.texture || !hasArea(mesh.texels)) return false;
+    std::array<float, 4> range{};
+    if (!clampRange(mesh.texels, mesh.texture->rowsFromBottom(), stored, range)) return false;
+    const Color4B color = modulationFactor(mesh.color, mesh.opacity);
+    const std::size_t before = out.size();
+    std::array<Vertex, 3> corners;
+    for (std::size_t first = 0; first + 3 <= mesh.triangles.size(); first += 3) {
+        if (!meshTriangle(mesh, first, placement, stored, corners)) continue;
+        for (Vertex& v : corners) {
+            v.sMin = range[0], v.tMin = range[1], v.sMax = range[2], v.tMax = range[3];
+            v.sClosed = kNoEdges[0], v.sOpen = kNoEdges[1];
+            v.tClosed = kNoEdges[2], v.tOpen = kNoEdges[3];
+            v.color[0] = color.r, v.color[1] = color.g, v.color[2] = color.b, v.color[3] = color.a;
+            out.push_back(v);
+        }
+    }
+    return out.size() > before;
 }
 
 bool appendSolidRect(std::vector<Vertex>& out, const Rect& area, Color4B color,

@@ -11,6 +11,7 @@ attribute vec2 a_texel;
 attribute vec4 a_bounds;
 attribute vec4 a_color;
 attribute vec4 a_edges;
+attribute float a_w;
 uniform vec2 u_toClip;
 varying vec2 v_texel;
 varying vec4 v_bounds;
@@ -21,7 +22,9 @@ void main() {
     v_texel = a_texel;
     v_bounds = a_bounds;
     v_color = a_color;
-    gl_Position = vec4(a_position * u_toClip - 1.0, 0.0, 1.0);
+    // Multiplied through by w, which GL divides out again: the corner stays put, and the
+    // varyings are interpolated as s/w, t/w and 1/w are, affinely over the screen.
+    gl_Position = vec4((a_position * u_toClip - 1.0) * a_w, 0.0, a_w);
 }
 )";
 
@@ -128,6 +131,7 @@ bool Program::build(std::string& why) {
     glBindAttribLocation(id_, kBounds, "a_bounds");
     glBindAttribLocation(id_, kColor, "a_color");
     glBindAttribLocation(id_, kEdges, "a_edges");
+    glBindAttribLocation(id_, kDivisor, "a_w");
     glLinkProgram(id_);
     glDeleteShader(vertex);  // the program keeps them while it lives
     glDeleteShader(fragment);

@@ -1,7 +1,9 @@
 #pragma once
 // The one shader program every draw uses: a texel looked up at the interpolated texel
 // coordinate clamped to the draw's texel rectangle (the software sampler's edge rule),
-// times the premultiplied modulation colour. GLSL ES 1.00.
+// times the premultiplied modulation colour. A corner's divisor (1 but for meshes seen in
+// perspective) becomes its clip w, so GL interpolates texels perspective-correctly. GLSL ES
+// 1.00.
 
 #include <GLES2/gl2.h>
 
@@ -12,7 +14,14 @@ namespace engine::gl {
 class Program {
 public:
     // Attribute locations, bound before linking.
-    enum Attribute : GLuint { kPosition = 0, kTexel = 1, kBounds = 2, kColor = 3, kEdges = 4 };
+    enum Attribute : GLuint {
+        kPosition = 0,
+        kTexel = 1,
+        kBounds = 2,
+        kColor = 3,
+        kEdges = 4,
+        kDivisor = 5,
+    };
 
     Program() = default;
     Program(const Program&) = delete;

@@ -136,6 +136,8 @@ struct GlRenderer::State {
                               at(offsetof(gl::Vertex, color)));
         glVertexAttribPointer(gl::Program::kEdges, 4, GL_FLOAT, GL_FALSE, stride,
                               at(offsetof(gl::Vertex, sClosed)));
+        glVertexAttribPointer(gl::Program::kDivisor, 1, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(gl::Vertex, w)));
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
         vertices.clear();
     }
@@ -170,6 +172,32 @@ struct GlRenderer::State {
     void use(const DrawState& state) {
         if (!vertices.empty() && !(state == pending)) flush();
         pending = state;
+    }
+
+    // The state a draw of the texture onto the top target needs, its picture up to date and
+    // in the run; null when the texture has no pixels. A texture drawn into itself is read
+    // from a copy, which the draw must flush once its vertices are in (see drewFromCopy).
+    const gl::Picture* startTextured(const Texture& texture, BlendFunc blend, ColorMask mask) {
+        // Draws made so far read the picture as it was; an upload must come after them.
+        if (!pictures.isCurrent(texture)) flush();
+        const gl::Picture* picture = pictures.forSampling(texture, frame);
+        if (!picture) return nullptr;
+        DrawState state{picture->name,
+                        picture->stored.width,
+                        picture->stored.height,
+                        texture.isAliased(),
+                        blend,
+                        mask};
+        const FrameTarget& t = targets.back();
+        if (picture->framebuffer != 0 && picture->framebuffer == t.framebuffer)
+            state.texture = snapshotOfTarget(t);
+        use(state);
+        return picture;
+    }
+
+    // After a draw from the target's copy: the copy is the next draw's to remake.
+    void drewFromCopy() {
+        if (!vertices.empty() && pending.texture == scratch) flush();
     }
 
     // A copy of the target's pixels as they are now: GL leaves a texture sampled while it
@@ -224,7 +252,7 @@ std::unique_ptr<GlRenderer> GlRenderer::create() {
     white.fill(kWhite4B);
     state->white = gl::makeTexture(white, true);
     for (GLuint attribute : {gl::Program::kPosition, gl::Program::kTexel, gl::Program::kBounds,
-                             gl::Program::kColor, gl::Program::kEdges})
+                             gl::Program::kColor, gl::Program::kEdges, gl::Program::kDivisor})
         glEnableVertexAttribArray(attribute);
     glEnable(GL_BLEND);
     glDisable(GL_DITHER);  // the software rasterizer rounds; GL may not dither either
@@ -365,25 +393,28 @@ void GlRenderer::drawTextured(const TexturedQuad& quad, const AffineTransform& n
     State& s = *state_;
     const FrameTarget& t = s.targets.back();
     if (t.nowhere || t.framebuffer == 0 || !quad.texture) return;
-    // Draws made so far read the picture as it was; an upload must come after them.
-    if (!s.pictures.isCurrent(*quad.texture)) s.flush();
-    const gl::Picture* picture = s.pictures.forSampling(*quad.texture, s.frame);
+    const gl::Picture* picture = s.startTextured(*quad.texture, quad.blend, colorMask());
     if (!picture) return;
-    DrawState state{picture->name,
-                    picture->stored.width,
-                    picture->stored.height,
-                    quad.texture->isAliased(),
-                    quad.blend,
-                    colorMask()};
-    if (picture->framebuffer != 0 && picture->framebuffer == t.framebuffer)
-        state.texture = s.snapshotOfTarget(t);
-    s.use(state);
     const std::size_t before = s.vertices.size();
     if (!gl::appendQuad(s.vertices, quad, {nodeToWorld, t.scale}, clipPolygon, picture->stored)) {
         s.vertices.resize(before);
         return;
     }
-    if (state.texture == s.scratch) s.flush();  // the copy is the next draw's to remake
+    s.drewFromCopy();
+}
+
+void GlRenderer::drawMesh(const TexturedMesh& mesh) {
+    State& s = *state_;
+    const FrameTarget& t = s.targets.back();
+    if (t.nowhere || t.framebuffer == 0 || !mesh.texture) return;
+    const gl::Picture* picture = s.startTextured(*mesh.texture, mesh.blend, colorMask());
+    if (!picture) return;
+    const std::size_t before = s.vertices.size();
+    if (!gl::appendMesh(s.vertices, mesh, {t.scale, t.height}, picture->stored)) {
+        s.vertices.resize(before);
+        return;
+    }
+    s.drewFromCopy();
 }
 
 void GlRenderer::drawSolidRect(const Rect& area, Color4B color, BlendFunc blend,
@@ -391,9 +422,9 @@ void GlRenderer::drawSolidRect(const Rect& area, Color4B color, BlendFunc blend,
     State& s = *state_;
     const FrameTarget& t = s.targets.back();
     if (t.nowhere || t.framebuffer == 0) return;
-    const DrawState state{s.white, 1, 1, true, blend, colorMask()};
+    s.use({s.white, 1, 1, true, blend, colorMask()});
+    // Measured after use(), which may have sent the run before to GL.
     const std::size_t before = s.vertices.size();
-    s.use(state);
     if (!gl::appendSolidRect(s.vertices, area, color, {nodeToWorld, t.scale}))
         s.vertices.resize(before);
 }
