@@ -187,13 +187,17 @@ TEST_F(TransitionTest, PartWayEachPictureLiesWhereItsKindPutsIt) {
         {TransitionKind::SlideInFromRight, 30, {{40, 10, kYellow}, {6, 10, kGreen}}},
         {TransitionKind::SlideInFromBottom, 30, {{6, 50, kYellow}, {6, 10, kRed}}},
         {TransitionKind::FlipHorizontal, 15, {{2, 10, kBlack}, {20, 10, kRed}, {30, 10, kGreen}}},
-        {TransitionKind::FlipVertical, 45, {{6, 2, kBlack}, {6, 20, kYellow}, {6, 40, kBlue}}},
+        // Three quarters through, the incoming picture's top edge is nearest the eye (off the
+        // window) and its bottom edge farthest (seen short of the window's bottom).
+        {TransitionKind::FlipVertical, 45, {{12, 60, kBlack}, {12, 20, kYellow}, {12, 40, kBlue}}},
         {TransitionKind::FadeThroughBlack, 30, {{6, 10, kBlack}, {40, 50, kBlack}}},
         {TransitionKind::TilesFadeTopRight, 30, {{1, 62, kBlue}, {46, 1, kGreen}}},
         {TransitionKind::TilesFadeBottomLeft, 30, {{46, 1, kYellow}, {1, 62, kRed}}},
         {TransitionKind::RowsFadeDown, 30, {{6, 1, kYellow}, {6, 62, kRed}}},
         {TransitionKind::RowsFadeUp, 30, {{6, 62, kBlue}, {6, 1, kRed}}},
-        {TransitionKind::PageTurn, 30, {{1, 62, kRed}, {46, 1, kYellow}}},
+        // Half way the turned part of the page lies over the left, its back up: the outgoing
+        // picture's right side, mirrored and dimmed.
+        {TransitionKind::PageTurn, 30, {{1, 62, {22, 149, 45, 255}}, {46, 1, kYellow}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(transitionKindName(c.kind)) + " after " +

@@ -1,6 +1,6 @@
-// The kit's grid-effect factories: each builds the engine effect of its name with the grid it
-// was given, which runs on a sprite, shows something else part way and ends on the plain
-// sprite.
+// The kit's grid-effect factories, all 21: each builds the engine effect of its name with the
+// grid it was given, which runs on a sprite, shows something else part way and ends on the
+// plain sprite.
 
 #include <gtest/gtest.h>
 
@@ -31,6 +31,14 @@ bool towards(const GridEffect& e, Towards t) {
     return static_cast<const FadeOutTiles&>(e).towards() == t;
 }
 
+bool turnsAbout(const GridEffect& e, engine::HalfTurn::Axis axis) {
+    return static_cast<const engine::HalfTurn&>(e).axis() == axis;
+}
+
+bool any(const GridEffect&) {
+    return true;
+}
+
 const std::vector<FactoryCase>& factoryCases() {
     static const std::vector<FactoryCase> cases{
         {"FadeOutTRTiles", [] { return ORPFadeOutTRTiles::applyFadeOutTRTiles(1, 3, 2); },
@@ -44,9 +52,9 @@ const std::vector<FactoryCase>& factoryCases() {
         {"FadeOutDownTiles", [] { return ORPFadeOutDownTiles::applyFadeOutDownTiles(1, 3, 2); },
          typeid(FadeOutTiles), 3, 2, [](const GridEffect& e) { return towards(e, Towards::Down); }},
         {"TurnOffTiles", [] { return ORPTurnOffTiles::applyTurnOffTiles(1, 3, 2); },
-         typeid(engine::TurnOffTiles), 3, 2, [](const GridEffect&) { return true; }},
+         typeid(engine::DarkeningTiles), 3, 2, [](const GridEffect&) { return true; }},
         {"ShuffleTiles", [] { return ORPShuffleTiles::applyShuffleTiles(1, 3, 2, 11); },
-         typeid(engine::ShuffleTiles), 3, 2, [](const GridEffect&) { return true; }},
+         typeid(engine::ShuffledTiles), 3, 2, [](const GridEffect&) { return true; }},
         {"SplitRows", [] { return ORPSplitRows::applySplitRows(1, 3); }, typeid(engine::SplitTiles),
          1, 3,
          [](const GridEffect& e) {
@@ -57,6 +65,33 @@ const std::vector<FactoryCase>& factoryCases() {
          [](const GridEffect& e) {
              return static_cast<const engine::SplitTiles&>(e).splitsColumns();
          }},
+        {"Shaky3D", [] { return ORPShaky3D::applyShaky3D(1, 3, 2, 3, true); },
+         typeid(engine::ShakenMesh), 3, 2, any},
+        {"Waves3D", [] { return ORPWaves3D::applyWaves3D(1, 3, 2, 2, 12); },
+         typeid(engine::DepthWaves), 3, 2, any},
+        {"FlipX3D", [] { return ORPFlipX3D::applyFlipX3D(1); }, typeid(engine::HalfTurn), 1, 1,
+         [](const GridEffect& e) { return turnsAbout(e, engine::HalfTurn::Axis::Vertical); }},
+        {"FlipY3D", [] { return ORPFlipY3D::applyFlipY3D(1); }, typeid(engine::HalfTurn), 1, 1,
+         [](const GridEffect& e) { return turnsAbout(e, engine::HalfTurn::Axis::Horizontal); }},
+        {"Ripple3D", [] { return ORPRipple3D::applyRipple3D(1, 3, 2, 12, 15, 20, 2, 20); },
+         typeid(engine::Ripples), 3, 2, any},
+        {"Liquid", [] { return ORPLiquid::applyLiquid(1, 3, 2, 1, 4); }, typeid(engine::LiquidMesh),
+         3, 2, any},
+        {"Waves", [] { return ORPWaves::applyWaves(1, 3, 2, 1, 4, true, true); },
+         typeid(engine::PlaneWaves), 3, 2, any},
+        {"Twirl", [] { return ORPTwirl::applyTwirl(1, 3, 2, 12, 15, 1, 1.5f); },
+         typeid(engine::Swirl), 3, 2, any},
+        {"ShakyTiles3D", [] { return ORPShakyTiles3D::applyShakyTiles3D(1, 3, 2, 3, true); },
+         typeid(engine::ShakenTiles), 3, 2, any},
+        {"ShatteredTiles3D",
+         [] { return ORPShatteredTiles3D::applyShatteredTiles3D(1, 3, 2, 3, true); },
+         typeid(engine::BrokenTiles), 3, 2, any},
+        {"WavesTiles3D", [] { return ORPWavesTiles3D::applyWavesTiles3D(1, 3, 2, 1, 10); },
+         typeid(engine::TileWaves), 3, 2, any},
+        {"JumpTiles3D", [] { return ORPJumpTiles3D::applyJumpTiles3D(1, 3, 2, 1, 10); },
+         typeid(engine::JumpingTiles), 3, 2, any},
+        {"Lens3D", [] { return ORPLens3D::applyLens3D(1, 3, 2, 12, 15, 10); },
+         typeid(engine::Magnifier), 3, 2, any},
     };
     return cases;
 }
@@ -103,7 +138,7 @@ TEST_P(GridFactoryTest, BuildsItsEffectWhichEndsOnThePlainSprite) {
     EXPECT_TRUE(c.configured(*effect));
     sprite->runAction(effect);
     frames(31);
-    EXPECT_FALSE(samePicture(renderer.screen(), plain)) << "half way shows the tiles";
+    EXPECT_FALSE(samePicture(renderer.screen(), plain)) << "half way shows the grid";
     frames(30);
     EXPECT_EQ(sprite->runningActionCount(), 0u);
     EXPECT_TRUE(samePicture(renderer.screen(), plain)) << "the end shows the plain sprite";

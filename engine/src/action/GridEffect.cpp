@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "../scene/MeshGrid.h"
 #include "../scene/TileGrid.h"
 #include "../scene/TransitionComposite.h"
 #include "engine/base/Log.h"
@@ -81,6 +82,7 @@ void GridEffect::stop() {
 
 void GridEffect::update(float t) {
     fraction_ = std::clamp(t, 0.0f, 1.0f);
+    stepped();
 }
 
 void GridEffect::drawNode(Node& node, Renderer& renderer, const AffineTransform& parentToWorld) {
@@ -108,22 +110,69 @@ void GridEffect::drawNode(Node& node, Renderer& renderer, const AffineTransform&
     node.gridEffect_ = this;
     const Size target{static_cast<float>(width) / scale, static_cast<float>(height) / scale};
     const Rect box = boxOnTarget(node, node.nodeToParentTransform().then(parentToWorld), target);
-    drawTiles(renderer, picture_.get(), target, box);
+    if (box.size.width > 0 && box.size.height > 0)
+        drawGrid({renderer, picture_.get(), target, box, scale});
 }
 
-void GridEffect::drawTiles(Renderer& renderer, const Texture* picture, Size target,
-                           const Rect& box) {
-    if (box.size.width <= 0 || box.size.height <= 0) return;
-    transition::Compositor c(renderer, picture, nullptr, target, renderer.pixelsPerPoint(),
-                             AffineTransform::identity());
-    for (int row = 0; row < rows_; ++row) {
-        for (int column = 0; column < columns_; ++column) {
+namespace {
+
+meshes::Sheet sheetOf(const GridEffect::Canvas& c) {
+    return {c.renderer, c.picture, c.pixelsPerPoint, Perspective(c.target), {}, c.box};
+}
+
+Point3 moved(Point3 p, Point by) {
+    return {p.x + by.x, p.y + by.y, p.z};
+}
+
+}  // namespace
+
+void TileGridEffect::drawGrid(const Canvas& canvas) {
+    transition::Compositor flat(canvas.renderer, canvas.picture, nullptr, canvas.target,
+                                canvas.pixelsPerPoint, AffineTransform::identity());
+    const Rect& box = canvas.box;
+    std::vector<meshes::Quad> lifted;
+    for (int row = 0; row < rows(); ++row) {
+        for (int column = 0; column < columns(); ++column) {
             const TileLook tile = look(column, row, box.size);
             if (tile.opacity == 0) continue;
-            c.draw(picture, tiles::tileRect(box, columns_, rows_, column, row),
-                   AffineTransform::translation(tile.offset.x, tile.offset.y), tile.opacity);
+            const Rect r = tiles::tileRect(box, columns(), rows(), column, row);
+            if (tile.lift == decltype(tile.lift){}) {
+                flat.draw(canvas.picture, r,
+                          AffineTransform::translation(tile.offset.x, tile.offset.y), tile.opacity);
+                continue;
+            }
+            meshes::Quad q{r, {}, tile.opacity};
+            const Point3 corners[4] = {{r.minX(), r.minY(), 0},
+                                       {r.maxX(), r.minY(), 0},
+                                       {r.minX(), r.maxY(), 0},
+                                       {r.maxX(), r.maxY(), 0}};
+            for (int k = 0; k < 4; ++k) {
+                const Point3 l = tile.lift[static_cast<std::size_t>(k)];
+                q.corners[static_cast<std::size_t>(k)] =
+                    moved({corners[k].x + l.x, corners[k].y + l.y, l.z}, tile.offset);
+            }
+            lifted.push_back(q);
         }
     }
+    // Nearer tiles last, so they cover the farther ones they overlap.
+    std::stable_sort(
+        lifted.begin(), lifted.end(),
+        [](const meshes::Quad& a, const meshes::Quad& b) { return a.depth() < b.depth(); });
+    meshes::drawQuads(sheetOf(canvas), lifted);
+}
+
+void MeshGridEffect::drawGrid(const Canvas& canvas) {
+    const Rect& box = canvas.box;
+    std::vector<Point3> points;
+    points.reserve(static_cast<std::size_t>((columns() + 1) * (rows() + 1)));
+    for (int j = 0; j <= rows(); ++j) {
+        for (int i = 0; i <= columns(); ++i) {
+            const Point flat{meshes::gridX(box, columns(), i) - box.minX(),
+                             meshes::gridY(box, rows(), j) - box.minY()};
+            points.push_back(moved(seen(i, j, flat, box.size), box.origin));
+        }
+    }
+    meshes::drawGrid(sheetOf(canvas), box, columns(), rows(), points);
 }
 
 }  // namespace engine

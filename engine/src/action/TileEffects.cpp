@@ -4,6 +4,9 @@
 #include "../scene/TransitionComposite.h"
 #include "engine/base/Random.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace engine {
 namespace {
 
@@ -32,36 +35,36 @@ bool FadeOutTiles::init(float duration, Towards towards, int columns, int rows) 
     return initGrid(duration, columns, rows);
 }
 
-GridEffect::TileLook FadeOutTiles::look(int column, int row, Size) const {
+TileGridEffect::TileLook FadeOutTiles::look(int column, int row, Size) const {
     const double delay = tiles::fadeDelay(fadeStartOf(towards_), columns(), rows(), column, row);
     return {{}, transition::opacityOf(tiles::fadeLeft(delay, fraction()))};
 }
 
-TurnOffTiles* TurnOffTiles::create(float duration, int columns, int rows) {
-    return makeAutoreleased<TurnOffTiles>(duration, columns, rows);
+DarkeningTiles* DarkeningTiles::create(float duration, int columns, int rows) {
+    return makeAutoreleased<DarkeningTiles>(duration, columns, rows);
 }
 
-void TurnOffTiles::prepare() {
+void DarkeningTiles::prepare() {
     ranks_.assign(static_cast<size_t>(columns() * rows()), 0);
     tiles::shuffleRanks(ranks_, Random::instance());
 }
 
-GridEffect::TileLook TurnOffTiles::look(int column, int row, Size) const {
+TileGridEffect::TileLook DarkeningTiles::look(int column, int row, Size) const {
     const int count = columns() * rows();
     const auto tile = static_cast<size_t>(row * columns() + column);
     return {{}, tiles::stillOn(ranks_[tile], count, fraction()) ? uint8_t{255} : uint8_t{0}};
 }
 
-ShuffleTiles* ShuffleTiles::create(float duration, int columns, int rows, uint32_t seed) {
-    return makeAutoreleased<ShuffleTiles>(duration, columns, rows, seed);
+ShuffledTiles* ShuffledTiles::create(float duration, int columns, int rows, uint32_t seed) {
+    return makeAutoreleased<ShuffledTiles>(duration, columns, rows, seed);
 }
 
-bool ShuffleTiles::init(float duration, int columns, int rows, uint32_t seed) {
+bool ShuffledTiles::init(float duration, int columns, int rows, uint32_t seed) {
     seed_ = seed;
     return initGrid(duration, columns, rows);
 }
 
-void ShuffleTiles::prepare() {
+void ShuffledTiles::prepare() {
     // A generator of its own: the same seed gives the same places, whatever else drew.
     Random random;
     random.seed(seed_);
@@ -69,7 +72,7 @@ void ShuffleTiles::prepare() {
     tiles::shuffleRanks(places_, random);
 }
 
-GridEffect::TileLook ShuffleTiles::look(int column, int row, Size box) const {
+TileGridEffect::TileLook ShuffledTiles::look(int column, int row, Size box) const {
     const int place = places_[static_cast<size_t>(row * columns() + column)];
     const Rect area{0, 0, box.width, box.height};
     const Rect from = tiles::tileRect(area, columns(), rows(), column, row);
@@ -90,8 +93,122 @@ bool SplitTiles::init(float duration, bool columns, int parts) {
     return columns ? initGrid(duration, parts, 1) : initGrid(duration, 1, parts);
 }
 
-GridEffect::TileLook SplitTiles::look(int column, int row, Size box) const {
+TileGridEffect::TileLook SplitTiles::look(int column, int row, Size box) const {
     return {tiles::splitAway(columns_, columns_ ? column : row, box) * fraction(), 255};
+}
+
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+Point3 shaken(Random& random, float range, bool inDepth) {
+    const float x = range * random.nextSigned();
+    const float y = range * random.nextSigned();
+    return {x, y, inDepth ? range * random.nextSigned() : 0};
+}
+
+}  // namespace
+
+ShakenTiles* ShakenTiles::create(float duration, int columns, int rows, float range, bool shakeZ) {
+    return makeAutoreleased<ShakenTiles>(duration, columns, rows, range, shakeZ);
+}
+
+bool ShakenTiles::init(float duration, int columns, int rows, float range, bool shakeZ) {
+    range_ = range;
+    shakeZ_ = shakeZ;
+    return initGrid(duration, columns, rows);
+}
+
+void ShakenTiles::stepped() {
+    looks_.assign(static_cast<std::size_t>(columns() * rows()), {});
+    if (range_ == 0) return;
+    Random& random = Random::instance();
+    for (TileLook& tile : looks_) {
+        const Point3 by = shaken(random, range_, false);
+        tile.offset = {by.x, by.y};
+        if (!shakeZ_) continue;
+        for (Point3& corner : tile.lift)
+            corner.z = range_ * random.nextSigned();
+    }
+}
+
+TileGridEffect::TileLook ShakenTiles::look(int column, int row, Size) const {
+    const auto tile = static_cast<std::size_t>(row * columns() + column);
+    return tile < looks_.size() ? looks_[tile] : TileLook{};
+}
+
+BrokenTiles* BrokenTiles::create(float duration, int columns, int rows, float range,
+                                 bool shatterZ) {
+    return makeAutoreleased<BrokenTiles>(duration, columns, rows, range, shatterZ);
+}
+
+bool BrokenTiles::init(float duration, int columns, int rows, float range, bool shatterZ) {
+    range_ = range;
+    shatterZ_ = shatterZ;
+    return initGrid(duration, columns, rows);
+}
+
+void BrokenTiles::prepare() {
+    looks_.assign(static_cast<std::size_t>(columns() * rows()), {});
+    if (range_ == 0) return;
+    Random& random = Random::instance();
+    for (TileLook& tile : looks_) {
+        for (Point3& corner : tile.lift)
+            corner = shaken(random, range_, shatterZ_);
+    }
+}
+
+TileGridEffect::TileLook BrokenTiles::look(int column, int row, Size) const {
+    const auto tile = static_cast<std::size_t>(row * columns() + column);
+    return tile < looks_.size() ? looks_[tile] : TileLook{};
+}
+
+TileWaves* TileWaves::create(float duration, int columns, int rows, int waves, float amplitude) {
+    return makeAutoreleased<TileWaves>(duration, columns, rows, waves, amplitude);
+}
+
+bool TileWaves::init(float duration, int columns, int rows, int waves, float amplitude) {
+    waves_ = waves;
+    amplitude_ = amplitude;
+    return initGrid(duration, columns, rows);
+}
+
+TileGridEffect::TileLook TileWaves::look(int column, int row, Size box) const {
+    const Rect tile =
+        tiles::tileRect({0, 0, box.width, box.height}, columns(), rows(), column, row);
+    // One wave along the diagonal of the box.
+    const double along =
+        box.width > 0 && box.height > 0
+            ? std::numbers::pi * (tile.minX() / box.width + tile.minY() / box.height)
+            : 0;
+    const double phase = kTwoPi * waves_ * fraction() + along;
+    const auto z = static_cast<float>(std::sin(phase) * amplitude_);
+    TileLook look;
+    for (Point3& corner : look.lift)
+        corner.z = z;
+    return look;
+}
+
+JumpingTiles* JumpingTiles::create(float duration, int columns, int rows, int jumps,
+                                   float amplitude) {
+    return makeAutoreleased<JumpingTiles>(duration, columns, rows, jumps, amplitude);
+}
+
+bool JumpingTiles::init(float duration, int columns, int rows, int jumps, float amplitude) {
+    jumps_ = jumps;
+    amplitude_ = amplitude;
+    return initGrid(duration, columns, rows);
+}
+
+TileGridEffect::TileLook JumpingTiles::look(int column, int row, Size) const {
+    // Half a sine per jump: up and back for one side of the chequer, down and back for the
+    // other, then the other way round.
+    const double height = std::sin(std::numbers::pi * jumps_ * fraction()) * amplitude_;
+    const auto z = static_cast<float>((column + row) % 2 == 0 ? height : -height);
+    TileLook look;
+    for (Point3& corner : look.lift)
+        corner.z = z;
+    return look;
 }
 
 }  // namespace engine

@@ -83,7 +83,6 @@ Family familyOf(TransitionKind kind) {
         case TransitionKind::SlideInFromTop:
         case TransitionKind::SplitColumns:
         case TransitionKind::SplitRows:
-        case TransitionKind::PageTurn:
             return Family::Move;
         case TransitionKind::Wipe:
         case TransitionKind::WipeHorizontal:

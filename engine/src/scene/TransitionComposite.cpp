@@ -42,6 +42,11 @@ void Compositor::fillBlack() {
     renderer_.drawSolidRect(whole(), Renderer::kSceneClearColor, kBlendCopy, toWorld_);
 }
 
+meshes::Sheet Compositor::sheet(const Texture* picture, Color3B tint) const {
+    return {renderer_, picture, pixelsPerPoint_, Perspective(window_), toWorld_, whole(),
+            255,       tint};
+}
+
 uint8_t opacityOf(double fraction) {
     return static_cast<uint8_t>(std::lround(std::clamp(fraction, 0.0, 1.0) * 255.0));
 }

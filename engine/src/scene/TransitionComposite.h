@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "MeshGrid.h"
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/render/Renderer.h"
@@ -34,6 +35,9 @@ public:
         draw(picture, whole(), local, opacity);
     }
     void fillBlack();  // the whole window, opaque black, as the screen starts each frame
+    // A picture to lay over the window as a mesh (MeshGrid.h), seen in the window's
+    // perspective.
+    meshes::Sheet sheet(const Texture* picture, Color3B tint = kWhite) const;
 
 private:
     Renderer& renderer_;

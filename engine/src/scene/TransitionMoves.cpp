@@ -1,5 +1,5 @@
 // The kinds that move the pictures: move-in and slide-in from the four sides, split columns
-// and rows, and the page turn.
+// and rows.
 
 #include <cmath>
 
@@ -10,8 +10,6 @@ namespace engine::transition {
 namespace {
 
 constexpr int kSplitParts = 3;
-// The back of a turned page shows its picture mirrored and dimmed.
-constexpr Color3B kPageBackTint{190, 190, 190};
 
 // Where the incoming picture starts: one window away on its side.
 Point startOffset(TransitionKind kind, Size window) {
@@ -62,36 +60,6 @@ void drawSplit(Compositor& c, bool columns, double progress) {
     }
 }
 
-// The mirror image across the line through `on` along the unit direction e.
-AffineTransform reflection(Point on, Point e) {
-    AffineTransform m{2 * e.x * e.x - 1, 2 * e.x * e.y, 2 * e.x * e.y, 2 * e.y * e.y - 1, 0, 0};
-    const Point image = m.apply(on);
-    m.tx = on.x - image.x;
-    m.ty = on.y - image.y;
-    return m;
-}
-
-// A flat fold for now (a curled mesh comes later): a slanted fold line sweeps from the right
-// edge to the left; left of it the page still lies, right of it the page is turned over and
-// drawn mirrored across the fold, dimmed, over whatever it covers.
-void drawPageTurn(Compositor& c, double progress) {
-    const Size window = c.window();
-    c.drawWhole(c.in());
-    if (progress >= 1) return;
-    const float slant = window.width / 3;
-    const auto top = static_cast<float>((window.width + slant) * (1 - progress));
-    const Point foldBottom{top - slant, 0};
-    const Point foldTop{top, window.height};
-    const Point along = (foldTop - foldBottom) * (1 / foldTop.distanceTo(foldBottom));
-    const Point leftward{-along.y, along.x};
-    const std::vector<Point> lying = clipRect(c.whole(), foldBottom, leftward);
-    if (!lying.empty()) c.draw(c.out(), c.whole(), {}, 255, kWhite, lying);
-    const std::vector<Point> turned = clipRect(c.whole(), foldBottom, -leftward);
-    if (!turned.empty()) {
-        c.draw(c.out(), c.whole(), reflection(foldBottom, along), 255, kPageBackTint, turned);
-    }
-}
-
 }  // namespace
 
 void drawMove(Compositor& c, TransitionKind kind, double progress) {
@@ -99,9 +67,6 @@ void drawMove(Compositor& c, TransitionKind kind, double progress) {
         case TransitionKind::SplitColumns:
         case TransitionKind::SplitRows:
             drawSplit(c, kind == TransitionKind::SplitColumns, progress);
-            return;
-        case TransitionKind::PageTurn:
-            drawPageTurn(c, progress);
             return;
         default:
             drawMoveIn(c, kind, progress);

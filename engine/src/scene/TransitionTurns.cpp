@@ -1,69 +1,138 @@
-// The kinds that turn or scale the pictures: flips and zoom-flips, jump-zoom, roto-zoom and
-// shrink-grow. The flips are orthographic for now (a half turn seen from afar: the picture
-// squashed across the axis by the cosine of the angle); perspective comes with meshes.
+// The kinds that turn or scale the pictures: flips and zoom-flips, the page turn, jump-zoom,
+// roto-zoom and shrink-grow. Flips and the page turn are meshes seen in the window's
+// perspective (Perspective.h).
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
+#include "MeshGrid.h"
 #include "TransitionComposite.h"
 
 namespace engine::transition {
 namespace {
 
-constexpr float kThinnest = 1e-4f;      // a picture squashed thinner covers no pixel
+constexpr double kPi = std::numbers::pi;
 constexpr double kZoomFlipDepth = 0.5;  // a zoom-flip is at half size at its middle
 constexpr double kRotoTurns = 2;        // roto-zoom spins twice each way
 constexpr double kRotoShare = 0.6;      // of the time each picture spins, overlapping
-
-// The flip's picture squashed to `across` of itself across its axis, about the centre.
-AffineTransform squash(TransitionKind kind, Size window, float across) {
-    if (across >= 1) return {};  // exactly upright at the ends
-    const Point centre{window.width / 2, window.height / 2};
-    switch (kind) {
-        case TransitionKind::FlipHorizontal:
-        case TransitionKind::ZoomFlipHorizontal:
-            return scaledAbout(centre, across, 1);
-        case TransitionKind::FlipVertical:
-        case TransitionKind::ZoomFlipVertical:
-            return scaledAbout(centre, 1, across);
-        default: {
-            // About the window's diagonal: along it unchanged, across it scaled.
-            const float length = std::hypot(window.width, window.height);
-            const float ex = window.width / length, ey = window.height / length;
-            const float nx = -ey, ny = ex;
-            AffineTransform m{ex * ex + across * nx * nx,
-                              ex * ey + across * nx * ny,
-                              ex * ey + across * nx * ny,
-                              ey * ey + across * ny * ny,
-                              0,
-                              0};
-            const Point moved = m.apply(centre);
-            m.tx = centre.x - moved.x;
-            m.ty = centre.y - moved.y;
-            return m;
-        }
-    }
-}
+// The page curls round a roll of this share of the window's width, along a fold slanted by a
+// third of the width over the height, drawn as a grid fine enough for the roll to look round.
+constexpr float kPageRollShare = 0.125f;
+constexpr float kPageSlantShare = 1.0f / 3;
+constexpr int kPageColumns = 24;
+constexpr int kPageRows = 32;
+// The back of a turned page shows its picture mirrored and dimmed.
+constexpr Color3B kPageBackTint{190, 190, 190};
 
 bool zooms(TransitionKind kind) {
     return kind == TransitionKind::ZoomFlipDiagonal || kind == TransitionKind::ZoomFlipHorizontal ||
            kind == TransitionKind::ZoomFlipVertical;
 }
 
-// The outgoing picture turns away over the first half, the incoming one turns in over the
-// second, each squashed by |cos| of an angle going from 0 to 180 degrees.
+// The unit direction, in the window's plane, of the axis a flip turns about.
+Point flipAxis(TransitionKind kind, Size window) {
+    switch (kind) {
+        case TransitionKind::FlipHorizontal:
+        case TransitionKind::ZoomFlipHorizontal:
+            return {0, 1};
+        case TransitionKind::FlipVertical:
+        case TransitionKind::ZoomFlipVertical:
+            return {1, 0};
+        default: {
+            const float length = std::hypot(window.width, window.height);
+            return {window.width / length, window.height / length};
+        }
+    }
+}
+
+// The outgoing picture turns away about its axis through the window's centre over the first
+// half, the incoming one turns in over the second, as a page seen in perspective; zoom-flips
+// also move away to half size and back.
 void drawFlip(Compositor& c, TransitionKind kind, double progress) {
     const Size window = c.window();
-    const auto across = static_cast<float>(std::abs(std::cos(std::numbers::pi * progress)));
-    if (across < kThinnest) return;
-    AffineTransform turn = squash(kind, window, across);
-    if (zooms(kind)) {
-        const auto z =
-            static_cast<float>(1 - kZoomFlipDepth * std::sin(std::numbers::pi * progress));
-        turn = turn.then(scaledAbout({window.width / 2, window.height / 2}, z, z));
+    const bool outgoing = progress < 0.5;
+    const double angle = kPi * (outgoing ? progress : progress - 1);
+    const double zoom = zooms(kind) ? 1 - kZoomFlipDepth * std::sin(kPi * progress) : 1;
+    const Point centre{window.width / 2, window.height / 2};
+    const Point axis = flipAxis(kind, window);
+    const Point across{axis.y, -axis.x};
+    const auto turned = [&](Point p) -> Point3 {
+        if (progress <= 0 || progress >= 1) return {p.x, p.y, 0};  // exactly flat at the ends
+        const Point d = p - centre;
+        const double along = d.x * axis.x + d.y * axis.y;
+        const double side = d.x * across.x + d.y * across.y;
+        const double flat = side * std::cos(angle);
+        return {static_cast<float>(centre.x + zoom * (along * axis.x + flat * across.x)),
+                static_cast<float>(centre.y + zoom * (along * axis.y + flat * across.y)),
+                static_cast<float>(zoom * side * std::sin(angle))};
+    };
+    const Rect w = c.whole();
+    const meshes::Quad page{w,
+                            {turned({w.minX(), w.minY()}), turned({w.maxX(), w.minY()}),
+                             turned({w.minX(), w.maxY()}), turned({w.maxX(), w.maxY()})}};
+    meshes::drawQuads(c.sheet(outgoing ? c.out() : c.in()), {&page, 1});
+}
+
+// The outgoing page curls up from its bottom-right corner round a roll whose axis, a slanted
+// line, sweeps across to the left until the whole page lies turned over beyond the window's
+// left edge; the incoming picture lies underneath. Each grid point a distance d past the
+// fold is wound d along the roll: up and over it, then flat on top, upside down.
+void drawPageTurn(Compositor& c, double progress) {
+    c.drawWhole(c.in());
+    if (progress >= 1) return;
+    const Rect w = c.whole();
+    const float roll = w.size.width * kPageRollShare;
+    const float slant = w.size.width * kPageSlantShare;
+    const float length = std::hypot(w.size.height, slant);
+    const Point forward{w.size.height / length, -slant / length};  // where the fold goes from
+    const auto reach = [&](Point p) { return p.x * forward.x + p.y * forward.y; };
+    const float first = reach({w.maxX(), w.minY()}), last = reach({w.minX(), w.maxY()});
+    // From just touching the bottom-right corner to a whole turn of the roll past the top-left.
+    const auto fold = static_cast<float>(first + (last - kPi * roll - first) * progress);
+    std::vector<Point3> at;
+    std::vector<double> wound;  // how far round the roll each point is, in radians
+    for (int j = 0; j <= kPageRows; ++j) {
+        for (int i = 0; i <= kPageColumns; ++i) {
+            const Point p{meshes::gridX(w, kPageColumns, i), meshes::gridY(w, kPageRows, j)};
+            const double d = reach(p) - fold;
+            const double phi = d > 0 ? d / roll : 0;
+            const double onward = phi <= kPi ? roll * std::sin(phi) : kPi * roll - d;
+            const double lift = phi <= kPi ? roll * (1 - std::cos(phi)) : 2 * roll;
+            const double moved = d > 0 ? onward - d : 0;
+            at.push_back({static_cast<float>(p.x + forward.x * moved),
+                          static_cast<float>(p.y + forward.y * moved), static_cast<float>(lift)});
+            wound.push_back(phi);
+        }
     }
-    c.drawWhole(progress < 0.5 ? c.out() : c.in(), turn);
+    std::vector<meshes::Quad> front, back;
+    const auto index = [](int i, int j) {
+        return static_cast<std::size_t>(j * (kPageColumns + 1) + i);
+    };
+    for (int j = 0; j < kPageRows; ++j) {
+        for (int i = 0; i < kPageColumns; ++i) {
+            const std::size_t corners[4] = {index(i, j), index(i + 1, j), index(i, j + 1),
+                                            index(i + 1, j + 1)};
+            const Rect flat{
+                meshes::gridX(w, kPageColumns, i), meshes::gridY(w, kPageRows, j),
+                meshes::gridX(w, kPageColumns, i + 1) - meshes::gridX(w, kPageColumns, i),
+                meshes::gridY(w, kPageRows, j + 1) - meshes::gridY(w, kPageRows, j)};
+            meshes::Quad q{flat, {at[corners[0]], at[corners[1]], at[corners[2]], at[corners[3]]}};
+            double turn = 0;
+            for (const std::size_t k : corners)
+                turn += wound[k] / 4;
+            (turn > kPi / 2 ? back : front).push_back(q);
+        }
+    }
+    // Lower parts first: the page as it lies, up the roll, then what lies on top.
+    const auto byDepth = [](const meshes::Quad& a, const meshes::Quad& b) {
+        return a.depth() < b.depth();
+    };
+    std::stable_sort(front.begin(), front.end(), byDepth);
+    std::stable_sort(back.begin(), back.end(), byDepth);
+    meshes::drawQuads(c.sheet(c.out()), front);
+    meshes::drawQuads(c.sheet(c.out(), kPageBackTint), back);
 }
 
 double phase(double progress, double from, double to) {
@@ -78,7 +147,7 @@ void drawJumpZoom(Compositor& c, double progress) {
     const float height = window.height / 4;
     const auto jump = [&](double t, float fromX, float toX) {
         return Point{static_cast<float>(fromX + (toX - fromX) * t),
-                     static_cast<float>(height * std::sin(std::numbers::pi * t))};
+                     static_cast<float>(height * std::sin(kPi * t))};
     };
     if (progress < 0.6) {
         const auto shrink = static_cast<float>(1 - 0.5 * phase(progress, 0, 0.25));
@@ -129,6 +198,9 @@ void drawTurn(Compositor& c, TransitionKind kind, double progress) {
             return;
         case TransitionKind::ShrinkGrow:
             drawShrinkGrow(c, progress);
+            return;
+        case TransitionKind::PageTurn:
+            drawPageTurn(c, progress);
             return;
         default:
             drawFlip(c, kind, progress);
