@@ -23,6 +23,9 @@ struct HeadlessHooks {
     // that many seconds, as the game's own navigation would; false when no screen runs that
     // the game knows how to build again.
     std::function<bool(int kind, double seconds)> transition;
+    // Run the kit's grid effect of that name (Shaky3D ... Lens3D) on the running screen for
+    // that many seconds; false when the name is none of them.
+    std::function<bool(const std::string& name, double seconds)> effect;
 };
 
 HeadlessHooks& headlessHooks();  // the program's one set of hooks

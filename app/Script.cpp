@@ -45,32 +45,6 @@ std::string restOfLine(std::string_view line, const std::vector<Word>& words, si
     return std::string(line.substr(begin, end - begin));
 }
 
-// Control bytes as C escapes, and backslashes doubled so an escape is never ambiguous;
-// other bytes (UTF-8 names included) stay as they are.
-std::string escapeControlBytes(std::string_view text) {
-    std::string escaped;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            escaped += "\\\\";
-        } else if (c == '\t') {
-            escaped += "\\t";
-        } else if (c == '\n') {
-            escaped += "\\n";
-        } else if (c == '\r') {
-            escaped += "\\r";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            escaped += "\\x";
-            escaped += kHex[byte >> 4];
-            escaped += kHex[byte & 0xf];
-        } else {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 std::string quoted(std::string_view text) {
     return "\"" + std::string(text) + "\"";
 }
@@ -228,6 +202,17 @@ std::string readSnapshot(const std::vector<Argument>& args, ScriptCommand& comma
     return {};
 }
 
+// A finite time no longer than a wait may be.
+std::string readSeconds(std::string_view text, ScriptCommand& command) {
+    if (std::string wrong = readNumber(text, command.seconds); !wrong.empty()) return wrong;
+    const double maxSeconds = static_cast<double>(kMaxScriptFrames) / kFramesPerSecond;
+    if (command.seconds < 0 || command.seconds > maxSeconds) {
+        return quoted(text) + " seconds is outside 0 to " +
+               std::to_string(static_cast<int64_t>(maxSeconds));
+    }
+    return {};
+}
+
 // Any whole KIND is well formed (the player says that one outside the kinds changes
 // nothing); S is a finite time no longer than a wait may be.
 std::string readTransition(const std::vector<Argument>& args, ScriptCommand& command) {
@@ -235,14 +220,13 @@ std::string readTransition(const std::vector<Argument>& args, ScriptCommand& com
     const auto kind = parseWholeNumber(kindText);
     if (!kind) return "kind " + quoted(kindText) + " is not a whole number";
     command.transitionKind = *kind;
-    const std::string_view secondsText = args[1][0].text;
-    if (std::string wrong = readNumber(secondsText, command.seconds); !wrong.empty()) return wrong;
-    const double maxSeconds = static_cast<double>(kMaxScriptFrames) / kFramesPerSecond;
-    if (command.seconds < 0 || command.seconds > maxSeconds) {
-        return quoted(secondsText) + " seconds is outside 0 to " +
-               std::to_string(static_cast<int64_t>(maxSeconds));
-    }
-    return {};
+    return readSeconds(args[1][0].text, command);
+}
+
+// S as a transition's; the player judges the NAME.
+std::string readEffect(const std::vector<Argument>& args, ScriptCommand& command) {
+    command.name = std::string(args[0][0].text);
+    return readSeconds(args[1][0].text, command);
 }
 
 std::string readJavaName(const std::vector<Argument>& args, ScriptCommand& command) {
@@ -312,6 +296,7 @@ constexpr VerbSpec kVerbs[] = {
     {"pixel", ScriptVerb::Pixel, "X Y", kOnePosition, readOnePosition},
     {"state", ScriptVerb::State, "", {}, readNothing},
     {"transition", ScriptVerb::Transition, "KIND S", kTwoWords, readTransition},
+    {"effect", ScriptVerb::Effect, "NAME S", kTwoWords, readEffect},
     {"nodes", ScriptVerb::Nodes, "", {}, readNothing},
     {"resize", ScriptVerb::Resize, "W H", kTwoWords, readWindowSize},
     {"click", ScriptVerb::Click, "X Y", kTwoWords, readWindowPosition},
@@ -363,6 +348,30 @@ std::string readLine(std::string_view line, const std::vector<Word>& words,
 }
 
 }  // namespace
+
+std::string escapeControlBytes(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            escaped += "\\\\";
+        } else if (c == '\t') {
+            escaped += "\\t";
+        } else if (c == '\n') {
+            escaped += "\\n";
+        } else if (c == '\r') {
+            escaped += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            escaped += "\\x";
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0xf];
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
 
 std::string scriptError(std::string_view fileName, int line, std::string_view what) {
     return escapeControlBytes("script " + std::string(fileName) + ":" + std::to_string(line) +

@@ -22,6 +22,10 @@
 //   transition KIND S      the game presents a new copy of the screen running now with
 //                          scene transition KIND (0 to 33) lasting S seconds; no frame runs;
 //                          another KIND is traced and changes nothing
+//   effect NAME S          the running screen shows the kit's grid effect NAME (ORPNAME
+//                          without ORP: Shaky3D ... Lens3D) over S seconds, with the
+//                          runner's sample parameters; no frame runs; another NAME is
+//                          traced and changes nothing
 //   nodes                  trace "NAME X Y visible=0|1" for every named node, in search order
 //   resize W H             window only: the window becomes W x H screen points, one frame
 //   click X Y              window only: a left mouse press at window position X Y (screen
@@ -64,6 +68,7 @@ enum class ScriptVerb {
     Pixel,
     State,
     Transition,
+    Effect,
     Nodes,
     Resize,
     Click,
@@ -84,12 +89,12 @@ struct ScriptCommand {
     int secondTouchId = 0;  // the second finger of moves
     ScriptPosition from;    // down, move, up, tap, pixel; drag's start; moves' first finger
     ScriptPosition to;      // drag's end; moves' second finger
-    std::string name;       // java NAME; snapshot FILE
+    std::string name;       // java NAME; snapshot FILE; effect NAME
     std::string argument;   // java ARG
     int windowX = 0;        // resize's width; click's position, screen points from the left
     int windowY = 0;        // resize's height; click's position, screen points from the top
 
-    // transition's KIND as written, and its S.
+    // transition's KIND as written, and its S (effect's S too).
     int64_t transitionKind = 0;
     double seconds = 0;
 };
@@ -101,6 +106,9 @@ struct Script {
     bool ok() const { return error.empty(); }
 };
 
+// Control bytes as C escapes (\x1b, \t) and backslashes doubled, so an escape is never
+// ambiguous; other bytes (UTF-8 names included) stay as they are.
+[[nodiscard]] std::string escapeControlBytes(std::string_view text);
 // Parses a whole script; fileName only names it in messages.
 [[nodiscard]] Script parseScript(std::string_view text, std::string fileName);
 // "script FILE:LINE: WHAT", its control bytes and backslashes escaped (\x1b, \t, \\).

@@ -55,6 +55,7 @@ bool isEngineLine(ScriptVerb verb) {
         case ScriptVerb::Pixel:
         case ScriptVerb::State:
         case ScriptVerb::Transition:
+        case ScriptVerb::Effect:
         case ScriptVerb::Nodes:
             return true;
         default:
@@ -210,6 +211,18 @@ void ScriptPlayer::presentTransition(const ScriptCommand& command) const {
         engine::trace("transition", asked + ": no screen to present again; nothing changes");
 }
 
+void ScriptPlayer::runEffect(const ScriptCommand& command) const {
+    if (!hooks_.effect) {
+        engine::log("RUNNER: effect needs the game's hook");
+        return;
+    }
+    if (!hooks_.effect(command.name, command.seconds)) {
+        engine::trace("effect", engine::formatText("%s %g: no such grid effect; nothing changes",
+                                                   escapeControlBytes(command.name).c_str(),
+                                                   command.seconds));
+    }
+}
+
 void ScriptPlayer::writeNodes() const {
     for (const NamedNode& named : namedNodes(runningSceneForInput())) {
         engine::trace("node",
@@ -349,6 +362,9 @@ bool ScriptPlayer::run(const ScriptCommand& command, std::string& error) {
         case ScriptVerb::State:
             writeState();
             return true;
+        case ScriptVerb::Effect:
+            runEffect(command);
+            break;
         case ScriptVerb::Transition:
             presentTransition(command);
             return true;

@@ -67,6 +67,7 @@ private:
     bool tracePixel(const ScriptCommand& command, std::string& error) const;
     void writeState() const;
     void presentTransition(const ScriptCommand& command) const;
+    void runEffect(const ScriptCommand& command) const;
     void writeNodes() const;
     // Carries out one command; false when it cannot (error says why).
     bool run(const ScriptCommand& command, std::string& error);

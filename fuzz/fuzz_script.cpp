@@ -79,6 +79,9 @@ bool commandIsSound(const ScriptCommand& c) {
         case ScriptVerb::Click:
             return inRange(c.windowX, 0, kMaxWindowPoints) &&
                    inRange(c.windowY, 0, kMaxWindowPoints);
+        case ScriptVerb::Effect:
+            if (c.name.empty() || hasSpace(c.name)) return false;
+            [[fallthrough]];
         case ScriptVerb::Transition:
             return std::isfinite(c.seconds) && c.seconds >= 0 &&
                    c.seconds <= static_cast<double>(kMaxScriptFrames) / kFramesPerSecond;
@@ -126,6 +129,8 @@ std::string lineOf(const ScriptCommand& c) {
             return "nodes";
         case ScriptVerb::Transition:
             return "transition " + std::to_string(c.transitionKind) + " " + number(c.seconds);
+        case ScriptVerb::Effect:
+            return "effect " + c.name + " " + number(c.seconds);
         case ScriptVerb::Resize:
             return "resize " + id(c.windowX) + " " + id(c.windowY);
         case ScriptVerb::Click:

@@ -1,5 +1,6 @@
-// The script's transition line: how it reads, and how the player hands it to the game's
-// hook, with a kind outside the engine's kinds traced and changing nothing.
+// The script's transition and effect lines: how they read, and how the player hands them to
+// the game's hooks, with a kind outside the engine's kinds or a name of no effect traced and
+// changing nothing.
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ TEST(ScriptTransition, AMalformedLineRejectsTheScript) {
          "script t.script:1: transition: \"1e9\" seconds is outside 0 to 86400"},
         {"transition 3", "script t.script:1: missing argument: expected \"transition KIND S\""},
         {"transition 3 1 2", "script t.script:1: extra argument: expected \"transition KIND S\""},
+        {"effect Waves3D -2", "script t.script:1: effect: \"-2\" seconds is outside 0 to 86400"},
+        {"effect Waves3D", "script t.script:1: missing argument: expected \"effect NAME S\""},
     };
     for (const auto& [line, message] : cases) {
         const Script script = parseScript(line, "t.script");
@@ -92,6 +95,22 @@ TEST_F(ScriptTransitionPlay, WithoutAScreenOrAHookTheRunGoesOn) {
     hooks.transition = nullptr;
     EXPECT_EQ(play("transition 1 1").end, PlayEnd::Finished);
     EXPECT_EQ(traced("log"), std::vector<std::string>{"RUNNER: transition needs the game's hook"});
+}
+
+TEST_F(ScriptTransitionPlay, AnEffectGoesToTheGamesHookAndAnUnknownNameIsTraced) {
+    std::vector<std::pair<std::string, double>> asked;
+    hooks.effect = [&](const std::string& name, double seconds) {
+        asked.emplace_back(name, seconds);
+        return name == "Lens3D";
+    };
+    runScene();
+    const uint64_t before = director().frameCount();
+    EXPECT_EQ(play("effect Lens3D 2\neffect Lens\x1b 0.5").end, PlayEnd::Finished);
+    EXPECT_EQ(asked, (std::vector<std::pair<std::string, double>>{{"Lens3D", 2.0},
+                                                                   {"Lens\x1b", 0.5}}));
+    EXPECT_EQ(director().frameCount(), before);
+    EXPECT_EQ(traced("effect"),
+              std::vector<std::string>{"Lens\\x1b 0.5: no such grid effect; nothing changes"});
 }
 
 TEST_F(ScriptTransitionPlay, NamesAreLookedUpInTheSceneATransitionLeadsTo) {
