@@ -1,6 +1,7 @@
 // Large scaled pictures kept resampled between frames: every frame holds the bytes a fresh
 // renderer draws for the same scene, while the picture stays, moves, changes its pixels,
-// its opacity or its tint, and when the frame is drawn on several threads.
+// its opacity or its tint, when the frame is drawn on several threads, and when the picture
+// is drawn into a target of its own (a grid effect's picture of the node) first.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/action/MeshEffects.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Sprite.h"
@@ -34,9 +36,12 @@ struct ChangeCase {
 };
 
 class ResampledTest : public enginetest::EngineTest,
-                      public ::testing::WithParamInterface<ChangeCase> {};
+                      public ::testing::WithParamInterface<ChangeCase> {
+protected:
+    void expectFreshBytesEveryFrame(const ChangeCase& change, bool throughAPicture);
+};
 
-TEST_P(ResampledTest, EveryFrameHoldsTheBytesOfAFreshDraw) {
+void ResampledTest::expectFreshBytesEveryFrame(const ChangeCase& change, bool throughAPicture) {
     director().setContentScale(2);
     Scene* scene = runScene();
     Sprite* art = Sprite::createWithTexture(busyPicture(768, 1024));
@@ -44,18 +49,28 @@ TEST_P(ResampledTest, EveryFrameHoldsTheBytesOfAFreshDraw) {
     art->setScale(320.0f / 768);  // the design art fitted to the window, as every screen has it
     art->setPosition(0.3f, 0.1f);
     scene->addChild(art);
+    // Flat all along: the art goes into the effect's picture, which goes to the screen 1:1.
+    if (throughAPicture) art->runAction(DepthWaves::create(100, 4, 4, 1, 0));
     Renderer kept, keptOnThreads;
     keptOnThreads.setDrawThreads(3);
     for (int frame = 0; frame < 6; ++frame) {
-        if (frame >= 2) GetParam().change(*art, frame);
+        if (frame >= 2) change.change(*art, frame);
         Renderer fresh;
         const Image expected = frameDrawnBy(fresh);
-        ASSERT_EQ(frameDrawnBy(kept), expected) << GetParam().name << ", frame " << frame;
-        ASSERT_EQ(frameDrawnBy(keptOnThreads), expected) << GetParam().name << ", frame " << frame;
+        ASSERT_EQ(frameDrawnBy(kept), expected) << change.name << ", frame " << frame;
+        ASSERT_EQ(frameDrawnBy(keptOnThreads), expected) << change.name << ", frame " << frame;
     }
-    if (GetParam().name == "Still") {
+    if (change.name == "Still") {
         EXPECT_GT(kept.resampledBytes(), 0u) << "the art is kept";
     }
+}
+
+TEST_P(ResampledTest, EveryFrameHoldsTheBytesOfAFreshDraw) {
+    expectFreshBytesEveryFrame(GetParam(), false);
+}
+
+TEST_P(ResampledTest, EveryFrameThroughAPictureHoldsTheBytesOfAFreshDraw) {
+    expectFreshBytesEveryFrame(GetParam(), true);
 }
 
 // A picture with empty margins: its kept copy is drawn without them only where an empty

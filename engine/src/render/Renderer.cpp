@@ -291,10 +291,10 @@ void Renderer::drawTextured(const TexturedQuad& quad, const AffineTransform& nod
     sampling.factor = modulationFactor(quad.color, quad.opacity);
     RasterState state = rasterState();
     state.blend = quad.blend;
+    // On any target: a sample depends only on the mapping and the pixel, so a transition's or
+    // a grid effect's picture of a screen reuses that screen's resampled backgrounds.
     const TextureSampling drawn =
-        targets_.size() == 1
-            ? resampled_->serve(sampling, quad.texture->version(), pixelBox(area, image))
-            : sampling;
+        resampled_->serve(sampling, quad.texture->version(), pixelBox(area, image));
     if (records()) {
         recording_->texture(area, drawn, sampling, *quad.texture, state);
         return;
