@@ -15,6 +15,7 @@
 #include <limits>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -485,6 +486,15 @@ protected:
         EngineTest::SetUp();
         director().setContentScale(kPixelsPerPoint);
     }
+    // The canvas and the screen that draw() leaves with each renderer, on a 64 x 48 frame.
+    void expectCanvasAndScreenMatch(const std::function<std::pair<Image, Image>(Renderer&)>& draw) {
+        director().setFrameSize({64, 48});
+        Renderer software;
+        const auto [referenceCanvas, referenceScreen] = draw(software);
+        const auto [canvas, screen] = draw(*gpu);
+        EXPECT_TRUE(gltest::matchesReference(referenceCanvas, canvas));
+        EXPECT_TRUE(gltest::matchesReference(referenceScreen, screen));
+    }
     gltest::GpuRenderer gpu;
 };
 
@@ -511,12 +521,7 @@ TEST_F(GlRendererTest, RenderTexturesReadBottomRowFirstAndReadBack) {
         RenderTexture::setDrawingRenderer(nullptr);
         return drawn;
     };
-    director().setFrameSize({64, 48});
-    Renderer software;
-    const auto [referenceCanvas, referenceScreen] = draw(software);
-    const auto [canvas, screen] = draw(*gpu);
-    EXPECT_TRUE(gltest::matchesReference(referenceCanvas, canvas));
-    EXPECT_TRUE(gltest::matchesReference(referenceScreen, screen));
+    expectCanvasAndScreenMatch(draw);
 }
 
 // Meshes into a render texture, into that texture itself (from a part of it it does not
@@ -549,12 +554,7 @@ TEST_F(GlRendererTest, MeshesIntoARenderTextureAndOntoTheScreen) {
         RenderTexture::setDrawingRenderer(nullptr);
         return drawn;
     };
-    director().setFrameSize({64, 48});
-    Renderer software;
-    const auto [referenceCanvas, referenceScreen] = draw(software);
-    const auto [canvas, screen] = draw(*gpu);
-    EXPECT_TRUE(gltest::matchesReference(referenceCanvas, canvas));
-    EXPECT_TRUE(gltest::matchesReference(referenceScreen, screen));
+    expectCanvasAndScreenMatch(draw);
 }
 
 // A colour layer, a progress bar and a sprite through the director's frame.
