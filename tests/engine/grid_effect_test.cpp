@@ -136,6 +136,7 @@ class GridEffectTest : public enginetest::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        director().setContentScale(2);  // as a phone draws: pictures of two pixels a point
         director().setDesignResolution(kWindow, ResolutionPolicy::NoBorder);
         director().setRenderer(&renderer);
         scene = runScene();

@@ -17,6 +17,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/SceneTransition.h"
 #include "support/EngineTest.h"
+#include "support/GlSideBySide.h"
 #include "support/ImageDifference.h"
 
 namespace {
@@ -148,6 +149,26 @@ TEST_P(EveryKind, RunsFromTheOutgoingToTheIncomingPictureOnTheClock) {
     EXPECT_EQ(traced("life"), (std::vector<std::string>{"Out exit", "In enter", "In did-finish"}));
     EXPECT_EQ(traced("scene"), std::vector<std::string>{"replace In"});
     EXPECT_EQ(traced("transition"), (std::vector<std::string>{kindName + " 1 s to In", "done In"}));
+}
+
+// The scene pictures go through the renderer's own targets at its scale, so the GPU renderer
+// shows the same frames as the software one at the phone's two pixels a point.
+TEST_P(EveryKind, TheGpuRendererDrawsTheSameFrames) {
+    gltest::GpuRenderer gpu;
+    GLTEST_START_OR_SKIP(gpu);
+    director().setContentScale(2);
+    director().runWithScene(outgoing());
+    frames(1);
+    director().replaceScene(
+        SceneTransition::create(static_cast<TransitionKind>(GetParam()), 1.0f, incoming()));
+    int elapsed = -1;  // frames after the change landed
+    for (const int step : {1, 15, 15}) {
+        frames(step);
+        elapsed += step;
+        SCOPED_TRACE(testing::Message() << elapsed << " frames in");
+        EXPECT_TRUE(gltest::matchesReference(frameDrawnBy(renderer), frameDrawnBy(*gpu)));
+    }
+    director().setRenderer(&renderer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transitions, EveryKind, ::testing::Range(0, kTransitionKindCount),

@@ -2,13 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 #include "../scene/MeshGrid.h"
 #include "../scene/TileGrid.h"
 #include "../scene/TransitionComposite.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Node.h"
 
@@ -46,19 +44,6 @@ Rect boxOnTarget(const Node& node, const AffineTransform& toTarget, Size target)
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// The size of the target drawn to now: a pushed one's own, the screen's from the window
-// (a GPU screen keeps no picture on this side to ask).
-std::pair<int, int> targetPixels(Renderer& renderer) {
-    const float scale = renderer.pixelsPerPoint();
-    if (renderer.pushedTargets() > 0) {
-        const Image& target = renderer.target();
-        if (target.width() > 0) return {target.width(), target.height()};
-    }
-    const Size window = Director::instance().winSize();
-    return {static_cast<int>(std::lround(window.width * scale)),
-            static_cast<int>(std::lround(window.height * scale))};
-}
-
 }  // namespace
 
 bool GridEffect::initGrid(float duration, int columns, int rows) {
@@ -87,7 +72,7 @@ void GridEffect::update(float t) {
 
 void GridEffect::drawNode(Node& node, Renderer& renderer, const AffineTransform& parentToWorld) {
     const float scale = renderer.pixelsPerPoint();
-    const auto [width, height] = targetPixels(renderer);
+    const int width = renderer.targetWidth(), height = renderer.targetHeight();
     // The node draws itself plainly into the picture; the hook is off meanwhile.
     node.gridEffect_ = nullptr;
     if (width < 1 || height < 1 || scale <= 0) {

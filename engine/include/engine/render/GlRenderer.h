@@ -38,6 +38,10 @@ public:
     void pushTarget(Texture* texture, float pixelsPerPoint) override;
     void pushTarget(Image& image, float pixelsPerPoint) override;  // read back at popTarget()
     void popTarget() override;
+    std::size_t pushedTargets() const override;
+    float pixelsPerPoint() const override;
+    int targetWidth() const override;
+    int targetHeight() const override;
 
     void setScissor(const Rect& worldRect) override;
     void clearScissor() override;

@@ -87,12 +87,15 @@ public:
     }
 
     // Targets. Drawing goes to the top target; the screen lies under them all.
-    virtual void pushTarget(Texture* texture, float pixelsPerPoint);   // retained until popped
-    virtual void pushTarget(Image& image, float pixelsPerPoint);       // must outlive the push
-    virtual void popTarget();                                          // no effect on the screen
-    std::size_t pushedTargets() const { return targets_.size() - 1; }  // above the screen
-    Image& target();                                                   // where draws go now
-    float pixelsPerPoint() const { return targets_.back().scale; }     // of that target
+    virtual void pushTarget(Texture* texture, float pixelsPerPoint);  // retained until popped
+    virtual void pushTarget(Image& image, float pixelsPerPoint);      // must outlive the push
+    virtual void popTarget();                                         // no effect on the screen
+    virtual std::size_t pushedTargets() const { return targets_.size() - 1; }  // above the screen
+    Image& target();  // where draws go now, for a renderer that draws on this side
+    // Of the target drawn to now, whichever renderer holds it.
+    virtual float pixelsPerPoint() const { return targets_.back().scale; }
+    virtual int targetWidth() const { return targets_.back().image->width(); }
+    virtual int targetHeight() const { return targets_.back().image->height(); }
 
     // State.
     void setColorMask(ColorMask mask) { mask_ = mask; }

@@ -354,6 +354,22 @@ void GlRenderer::popTarget() {
     if (state_->targets.size() > 1) state_->popTop();
 }
 
+std::size_t GlRenderer::pushedTargets() const {
+    return state_->targets.size() - 1;
+}
+
+float GlRenderer::pixelsPerPoint() const {
+    return state_->targets.back().scale;
+}
+
+int GlRenderer::targetWidth() const {
+    return state_->targets.back().width;
+}
+
+int GlRenderer::targetHeight() const {
+    return state_->targets.back().height;
+}
+
 void GlRenderer::setScissor(const Rect& worldRect) {
     State& s = *state_;
     s.flush();
