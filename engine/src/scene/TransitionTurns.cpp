@@ -26,6 +26,15 @@ constexpr int kPageRows = 32;
 // The back of a turned page shows its picture mirrored and dimmed.
 constexpr Color3B kPageBackTint{190, 190, 190};
 
+// The mirror image across the line through `on` along the unit direction e.
+AffineTransform reflection(Point on, Point e) {
+    AffineTransform m{2 * e.x * e.x - 1, 2 * e.x * e.y, 2 * e.x * e.y, 2 * e.y * e.y - 1, 0, 0};
+    const Point image = m.apply(on);
+    m.tx = on.x - image.x;
+    m.ty = on.y - image.y;
+    return m;
+}
+
 bool zooms(TransitionKind kind) {
     return kind == TransitionKind::ZoomFlipDiagonal || kind == TransitionKind::ZoomFlipHorizontal ||
            kind == TransitionKind::ZoomFlipVertical;
@@ -91,6 +100,18 @@ void drawPageTurn(Compositor& c, double progress) {
     const float first = reach({w.maxX(), w.minY()}), last = reach({w.minX(), w.maxY()});
     // From just touching the bottom-right corner to a whole turn of the roll past the top-left.
     const auto fold = static_cast<float>(first + (last - kPi * roll - first) * progress);
+    // What still lies flat, and what lies turned over on top of the roll (mirrored across the
+    // line half a turn past the fold, seen nearer by the roll's height), are single pictures
+    // cut by a line; the grid is for the roll between them.
+    const std::vector<Point> lying = clipRect(w, forward * fold, -forward);
+    if (!lying.empty()) c.draw(c.out(), w, {}, 255, kWhite, lying);
+    const float over = fold + static_cast<float>(kPi) * roll;
+    const std::vector<Point> onTop = clipRect(w, forward * over, forward);
+    const double eye = Perspective(w.size).eyeDistance();
+    const auto nearer = static_cast<float>(eye / (eye - 2 * roll));
+    const AffineTransform turnedOver =
+        reflection(forward * ((fold + over) / 2), {-forward.y, forward.x})
+            .then(scaledAbout({w.midX(), w.midY()}, nearer, nearer));
     std::vector<Point3> at;
     std::vector<double> wound;  // how far round the roll each point is, in radians
     for (int j = 0; j <= kPageRows; ++j) {
@@ -119,13 +140,17 @@ void drawPageTurn(Compositor& c, double progress) {
                 meshes::gridX(w, kPageColumns, i + 1) - meshes::gridX(w, kPageColumns, i),
                 meshes::gridY(w, kPageRows, j + 1) - meshes::gridY(w, kPageRows, j)};
             meshes::Quad q{flat, {at[corners[0]], at[corners[1]], at[corners[2]], at[corners[3]]}};
-            double turn = 0;
-            for (const std::size_t k : corners)
+            double turn = 0, most = 0, least = kPi;
+            for (const std::size_t k : corners) {
                 turn += wound[k] / 4;
+                most = std::max(most, wound[k]);
+                least = std::min(least, wound[k]);
+            }
+            if (most == 0 || least >= kPi) continue;  // flat, below or on top
             (turn > kPi / 2 ? back : front).push_back(q);
         }
     }
-    // Lower parts first: the page as it lies, up the roll, then what lies on top.
+    // Lower parts first: up the roll, then what lies on top.
     const auto byDepth = [](const meshes::Quad& a, const meshes::Quad& b) {
         return a.depth() < b.depth();
     };
@@ -133,6 +158,7 @@ void drawPageTurn(Compositor& c, double progress) {
     std::stable_sort(back.begin(), back.end(), byDepth);
     meshes::drawQuads(c.sheet(c.out()), front);
     meshes::drawQuads(c.sheet(c.out(), kPageBackTint), back);
+    if (!onTop.empty()) c.draw(c.out(), w, turnedOver, 255, kPageBackTint, onTop);
 }
 
 double phase(double progress, double from, double to) {
