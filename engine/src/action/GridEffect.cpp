@@ -139,10 +139,7 @@ void TileGridEffect::drawGrid(const Canvas& canvas) {
             lifted.push_back(q);
         }
     }
-    // Nearer tiles last, so they cover the farther ones they overlap.
-    std::stable_sort(
-        lifted.begin(), lifted.end(),
-        [](const meshes::Quad& a, const meshes::Quad& b) { return a.depth() < b.depth(); });
+    meshes::sortNearestLast(lifted);
     meshes::drawQuads(sheetOf(canvas), lifted);
 }
 

@@ -82,6 +82,11 @@ float Quad::depth() const {
     return (corners[0].z + corners[1].z + corners[2].z + corners[3].z) / 4;
 }
 
+void sortNearestLast(std::vector<Quad>& quads) {
+    std::stable_sort(quads.begin(), quads.end(),
+                     [](const Quad& a, const Quad& b) { return a.depth() < b.depth(); });
+}
+
 void drawQuads(const Sheet& sheet, std::span<const Quad> quads) {
     if (!sheet.picture) return;
     std::vector<MeshVertex> vertices;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -47,7 +48,10 @@ struct Quad {
 
     float depth() const;  // the mean z of its corners
 };
-// The quads, in order (sort them by depth first to see the nearer ones on top).
+// Farthest first, so that drawn in this order the nearer quads cover those they overlap;
+// quads of one depth keep their order.
+void sortNearestLast(std::vector<Quad>& quads);
+// The quads, in order.
 void drawQuads(const Sheet& sheet, std::span<const Quad> quads);
 
 }  // namespace engine::meshes

@@ -151,11 +151,8 @@ void drawPageTurn(Compositor& c, double progress) {
         }
     }
     // Lower parts first: up the roll, then what lies on top.
-    const auto byDepth = [](const meshes::Quad& a, const meshes::Quad& b) {
-        return a.depth() < b.depth();
-    };
-    std::stable_sort(front.begin(), front.end(), byDepth);
-    std::stable_sort(back.begin(), back.end(), byDepth);
+    meshes::sortNearestLast(front);
+    meshes::sortNearestLast(back);
     meshes::drawQuads(c.sheet(c.out()), front);
     meshes::drawQuads(c.sheet(c.out(), kPageBackTint), back);
     if (!onTop.empty()) c.draw(c.out(), w, turnedOver, 255, kPageBackTint, onTop);
