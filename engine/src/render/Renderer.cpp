@@ -321,12 +321,12 @@ void Renderer::drawMesh(const TexturedMesh& mesh) {
         if (!meshTriangle(mesh, first, target, triangle)) continue;
         sampling.mapping = triangle.mapping;
         const ConvexArea& area = triangle.area;
+        const TextureSampling drawn =
+            resampled_->serve(sampling, picture.version(), pixelBox(area, image));
         if (records()) {
-            const TextureSampling drawn =
-                resampled_->serve(sampling, picture.version(), pixelBox(area, image));
             recording_->texture(area, drawn, sampling, picture, state);
         } else {
-            pixelsDrawn_ += drawTexturedArea(image, area, sampling, state);
+            pixelsDrawn_ += drawTexturedArea(image, area, drawn, state);
         }
     }
 }

@@ -43,6 +43,23 @@ int roundedPixel(double v) {
     return std::isnan(v) ? 0 : static_cast<int>(std::lround(std::clamp(v, -kFarAway, kFarAway)));
 }
 
+// Where the vertex shader finds each attribute in a gl::Vertex.
+struct VertexAttribute {
+    GLuint location;
+    GLint components;
+    GLenum type;
+    GLboolean normalized;
+    std::size_t offset;
+};
+constexpr VertexAttribute kVertexAttributes[] = {
+    {gl::Program::kPosition, 2, GL_FLOAT, GL_FALSE, offsetof(gl::Vertex, x)},
+    {gl::Program::kTexel, 2, GL_FLOAT, GL_FALSE, offsetof(gl::Vertex, s)},
+    {gl::Program::kBounds, 4, GL_FLOAT, GL_FALSE, offsetof(gl::Vertex, sMin)},
+    {gl::Program::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(gl::Vertex, color)},
+    {gl::Program::kEdges, 4, GL_FLOAT, GL_FALSE, offsetof(gl::Vertex, sClosed)},
+    {gl::Program::kDivisor, 1, GL_FLOAT, GL_FALSE, offsetof(gl::Vertex, w)},
+};
+
 // What a run of vertices is drawn with; a draw that needs other state starts a new run.
 struct DrawState {
     GLuint texture = 0;
@@ -124,20 +141,10 @@ struct GlRenderer::State {
         glBindBuffer(GL_ARRAY_BUFFER, buffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(gl::Vertex)),
                      vertices.data(), GL_STREAM_DRAW);
-        const auto at = [](std::size_t offset) { return reinterpret_cast<const void*>(offset); };
-        constexpr GLsizei stride = sizeof(gl::Vertex);
-        glVertexAttribPointer(gl::Program::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(gl::Vertex, x)));
-        glVertexAttribPointer(gl::Program::kTexel, 2, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(gl::Vertex, s)));
-        glVertexAttribPointer(gl::Program::kBounds, 4, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(gl::Vertex, sMin)));
-        glVertexAttribPointer(gl::Program::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                              at(offsetof(gl::Vertex, color)));
-        glVertexAttribPointer(gl::Program::kEdges, 4, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(gl::Vertex, sClosed)));
-        glVertexAttribPointer(gl::Program::kDivisor, 1, GL_FLOAT, GL_FALSE, stride,
-                              at(offsetof(gl::Vertex, w)));
+        for (const VertexAttribute& a : kVertexAttributes) {
+            glVertexAttribPointer(a.location, a.components, a.type, a.normalized,
+                                  sizeof(gl::Vertex), reinterpret_cast<const void*>(a.offset));
+        }
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
         vertices.clear();
     }
@@ -251,9 +258,8 @@ std::unique_ptr<GlRenderer> GlRenderer::create() {
     Image white(1, 1);
     white.fill(kWhite4B);
     state->white = gl::makeTexture(white, true);
-    for (GLuint attribute : {gl::Program::kPosition, gl::Program::kTexel, gl::Program::kBounds,
-                             gl::Program::kColor, gl::Program::kEdges, gl::Program::kDivisor})
-        glEnableVertexAttribArray(attribute);
+    for (const VertexAttribute& a : kVertexAttributes)
+        glEnableVertexAttribArray(a.location);
     glEnable(GL_BLEND);
     glDisable(GL_DITHER);  // the software rasterizer rounds; GL may not dither either
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
